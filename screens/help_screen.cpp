@@ -1,0 +1,9 @@
+#include "screens/help_screen.h"
+
+#include "app/program.h"
+
+namespace quorvel {
+
+void showHelp(Program&) {}
+
+}  // namespace quorvel
