@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string scriptPath;
+    std::optional<double> startSeconds;
+    std::string printerPath = "quorvel-printer.txt";
+    std::string tonesPath;
+    // The desktop window.
+    std::optional<int> scale;
+    bool squarePixels = false;
+    bool fullscreen = false;
+    std::string recordPath;
+};
+
+// Raised for a command line that cannot run; the message says why.
+struct CommandLineError {
+    std::string message;
+};
+
+// Reads the arguments after the program name. "--name value" and "--name=value" both work.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The usage text, for --help and after a command-line error.
+const char* usageText();
+
+}  // namespace quorvel

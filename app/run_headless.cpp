@@ -1,0 +1,29 @@
+#include "app/run_headless.h"
+
+#include <cstdio>
+
+#include "app/run_program.h"
+#include "platform/executable_location.h"
+#include "platform/headless/headless_machine.h"
+
+namespace quorvel {
+
+int runHeadless(const CommandLine& commandLine) {
+    headless::HeadlessOptions options;
+    try {
+        options.script = headless::loadScript(commandLine.scriptPath);
+    } catch (const headless::ScriptError& error) {
+        std::fprintf(stderr, "%s\n", error.message.c_str());
+        return 2;
+    }
+    options.startSeconds = commandLine.startSeconds.value_or(43200.0);
+    options.printerPath = commandLine.printerPath;
+    options.tonesPath = commandLine.tonesPath;
+    options.toolsDirectory = drawingCommandsDirectory();
+    return reportingFailures([&] {
+        headless::HeadlessMachine machine(std::move(options));
+        return runProgram(machine.platform());
+    });
+}
+
+}  // namespace quorvel

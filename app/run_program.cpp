@@ -1,0 +1,30 @@
+#include "app/run_program.h"
+
+#include <cstdio>
+
+#include "app/program.h"
+#include "app/start_up.h"
+#include "platform/program_end.h"
+
+namespace quorvel {
+
+int reportingFailures(const std::function<int()>& step) {
+    try {
+        return step();
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    } catch (const FatalError& failure) {
+        std::fprintf(stderr, "quorvel: %s\n", failure.what());
+        return 1;
+    }
+}
+
+int runProgram(const Platform& platform) {
+    return reportingFailures([&] {
+        Program program(platform);
+        startUp(program);
+        return 0;
+    });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,23 @@
+#include "app/start_up.h"
+
+#include "app/program.h"
+#include "screens/title_screen.h"
+
+namespace quorvel {
+
+void startUp(Program& program) {
+    Platform& platform = program.platform;
+    // The stores already exist in the Program; the world coordinates are fixed by the Screen.
+    platform.screen.selectPages(0, 0);
+    platform.screen.clearScreen();
+    platform.random.seedRandom(platform.clock.secondsSinceMidnight());
+    program.settings = Settings{};
+    program.settings.fallDelay = 0.2f;
+    platform.screen.printText(23, 1, "Please Wait.....");
+    buildGlyphAtlas(program);
+    buildDigitClips(program);
+    showTitleScreen(program);
+    runMainMenu(program);
+}
+
+}  // namespace quorvel

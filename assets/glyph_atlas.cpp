@@ -1,0 +1,56 @@
+#include "assets/glyph_atlas.h"
+
+#include <cstdio>
+
+#include "app/program.h"
+
+namespace quorvel {
+
+namespace {
+
+// Position of each character code in GlyphCharacters, or -1: one look-up per character drawn.
+constexpr std::array<signed char, 256> GlyphPositions = [] {
+    std::array<signed char, 256> positions{};
+    positions.fill(-1);
+    for (std::size_t i = 0; i < GlyphCharacters.size(); ++i) {
+        positions[GlyphCharacters[i]] = static_cast<signed char>(i);
+    }
+    return positions;
+}();
+
+unsigned char upperCase(unsigned char code) {
+    return code >= 'a' && code <= 'z' ? static_cast<unsigned char>(code - 'a' + 'A') : code;
+}
+
+}  // namespace
+
+void buildGlyphAtlas(Program& program) {
+    Screen& screen = program.platform.screen;
+    screen.selectPages(1, 0);
+    for (std::size_t i = 0; i < GlyphCharacters.size(); ++i) {
+        char commandLine[64];
+        std::snprintf(commandLine, sizeof commandLine,
+                      "STAND /CH:%03d /SIZE:00100010 /FC:14 /BGC:01", GlyphCharacters[i]);
+        program.platform.commandRunner.runCommand(commandLine);
+        screen.captureImage(1, 1, GlyphSize, GlyphSize, program.glyphAtlas[i]);
+    }
+}
+
+const Image* glyphFor(const GlyphAtlas& atlas, unsigned char code) {
+    signed char position = GlyphPositions[code];
+    return position < 0 ? nullptr : &atlas[static_cast<std::size_t>(position)];
+}
+
+void drawGlyphText(Program& program, std::string_view text, int x, int y) {
+    Screen& screen = program.platform.screen;
+    int pen = x;
+    for (char c : text) {
+        if (const Image* image =
+                glyphFor(program.glyphAtlas, upperCase(static_cast<unsigned char>(c)))) {
+            screen.putImage(pen, y, *image, PutMode::Copy);
+        }
+        pen += GlyphSize;
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,12 @@
+#include "platform/headless/headless_machine.h"
+
+namespace quorvel::headless {
+
+HeadlessMachine::HeadlessMachine(HeadlessOptions options)
+    : timeline(options.startSeconds),
+      keySource(std::move(options.script), timeline, screen),
+      speaker(timeline, options.tonesPath),
+      printer(options.printerPath),
+      commandRunner(screen, memory, options.toolsDirectory) {}
+
+}  // namespace quorvel::headless

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cmath>
+
+#include "platform/clock.h"
+
+namespace quorvel::headless {
+
+// Virtual time, counted in millionths of a clock tick so that tone lengths of a tenth of a tick
+// add up exactly.
+class VirtualTimeline {
+  public:
+    static constexpr long long UnitsPerTick = 1'000'000;
+
+    explicit VirtualTimeline(double startSeconds)
+        : now_(std::llround(startSeconds / TickSeconds * UnitsPerTick)) {}
+
+    long long now() const { return now_; }
+    void advanceTo(long long units) {
+        if (units > now_)
+            now_ = units;
+    }
+    void advanceBy(long long units) { now_ += units; }
+    void advanceTicks(long long ticks) { now_ += ticks * UnitsPerTick; }
+    void advanceSeconds(double seconds) {
+        now_ += std::llround(seconds / TickSeconds * UnitsPerTick);
+    }
+    long long wholeTicks() const { return now_ / UnitsPerTick; }
+    // The time of day at this instant, to the microsecond, for logs.
+    double secondsOfDay() const {
+        double seconds = static_cast<double>(now_) / UnitsPerTick * TickSeconds;
+        return std::fmod(seconds, static_cast<double>(TicksPerDay) * TickSeconds);
+    }
+
+  private:
+    long long now_;
+};
+
+class VirtualClock final : public Clock {
+  public:
+    explicit VirtualClock(const VirtualTimeline& timeline) : timeline_(timeline) {}
+    float secondsSinceMidnight() override { return secondsForTick(timeline_.wholeTicks()); }
+
+  private:
+    const VirtualTimeline& timeline_;
+};
+
+}  // namespace quorvel::headless

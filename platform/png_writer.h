@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/page_memory.h"
+
+namespace quorvel {
+
+// The RGB values of the 16 colours, in the order of the colour indices.
+inline constexpr std::array<std::uint32_t, 16> PaletteRgb{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// Writes a page as a 640 x 350 PNG with the 16-entry palette; throws FatalError on failure.
+void writePagePng(const std::string& path, std::span<const Colour, PageBytes> page);
+
+}  // namespace quorvel
