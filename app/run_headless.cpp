@@ -16,7 +16,9 @@ int runHeadless(const CommandLine& commandLine) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
         return 2;
     }
-    options.startSeconds = commandLine.startSeconds.value_or(43200.0);
+    // The command line wins over a time of day recorded in the script.
+    options.startSeconds =
+        commandLine.startSeconds.value_or(options.script.startSeconds.value_or(43200.0));
     options.printerPath = commandLine.printerPath;
     options.tonesPath = commandLine.tonesPath;
     options.toolsDirectory = drawingCommandsDirectory();

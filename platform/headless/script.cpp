@@ -96,6 +96,20 @@ ScriptCommand parseLine(std::string_view line) {
     throw "unknown command '" + std::string(verb) + "'";
 }
 
+double parseStartTime(const std::vector<std::string_view>& parts) {
+    double seconds = -1;
+    if (parts.size() == 2) {
+        auto [end, error] =
+            std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), seconds);
+        if (error != std::errc() || end != parts[1].data() + parts[1].size())
+            seconds = -1;
+    }
+    if (!(seconds >= 0 && seconds < 86400)) {
+        throw std::string("start-time needs seconds from 0 to below 86400");
+    }
+    return seconds;
+}
+
 }  // namespace
 
 Script parseScript(std::string_view text, std::string_view name) {
@@ -115,6 +129,13 @@ Script parseScript(std::string_view text, std::string_view name) {
         if (parts.empty() || parts.front().starts_with("#"))
             continue;
         try {
+            if (parts.front() == "start-time") {
+                if (!script.commands.empty() || script.startSeconds) {
+                    throw std::string("start-time must come once, before every other command");
+                }
+                script.startSeconds = parseStartTime(parts);
+                continue;
+            }
             script.commands.push_back(parseLine(line));
         } catch (const std::string& reason) {
             throw ScriptError{std::string(name) + ":" + std::to_string(lineNumber) + ": " + reason};

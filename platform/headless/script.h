@@ -24,6 +24,9 @@ struct Break {};
 using ScriptCommand = std::variant<QueueKeys, Wait, Shot, Break>;
 
 struct Script {
+    // From a "start-time SECONDS" line, which may only come before every other command; a
+    // recorded session carries its own time of day this way.
+    std::optional<double> startSeconds;
     std::vector<ScriptCommand> commands;
 };
 
