@@ -126,9 +126,10 @@ void PageScreen::drawArc(int cx, int cy, int radius, Colour colour, float startA
     // one-pixel curve a full circle would have; each is kept when its angle, measured with y up as
     // on the display, lies on the counterclockwise run from the start angle to the end angle.
     const double start = wrapAngle(startAngle);
-    double span = wrapAngle(static_cast<double>(endAngle) - start);
-    if (span == 0.0)
-        span = TwoPi;
+    // A sweep of a whole turn or more, or none at all, draws the whole ellipse.
+    const double sweep = static_cast<double>(endAngle) - static_cast<double>(startAngle);
+    double span = std::abs(sweep) >= TwoPi ? TwoPi : wrapAngle(sweep);
+    if (span == 0.0) span = TwoPi;
     const double tolerance = 1e-6;
     auto keep = [&](int dx, int dy) {
         if (dx == 0 && dy == 0) {

@@ -12,8 +12,9 @@ class VirtualTimeline {
   public:
     static constexpr long long UnitsPerTick = 1'000'000;
 
+    // Time starts at the beginning of the tick that holds startSeconds.
     explicit VirtualTimeline(double startSeconds)
-        : now_(std::llround(startSeconds / TickSeconds * UnitsPerTick)) {}
+        : now_(static_cast<long long>(std::floor(startSeconds / TickSeconds)) * UnitsPerTick) {}
 
     long long now() const { return now_; }
     void advanceTo(long long units) {

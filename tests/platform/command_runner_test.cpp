@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/page_screen.h"
+#include "platform/posix_command_runner.h"
+#include "tests/support/test_machine.h"
+
+namespace quorvel {
+namespace {
+
+using testing::TemporaryFolder;
+
+// Writes an executable shell script.
+void writeCommand(const std::string& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    chmod(path.c_str(), 0755);
+}
+
+class CommandRunnerTest : public ::testing::Test {
+  protected:
+    PageMemory memory;
+    PageScreen screen{memory};
+    TemporaryFolder tools;
+};
+
+TEST_F(CommandRunnerTest, TheCommandDrawsOnTheDrawingPageThroughQuorvelPage) {
+    // The command writes colour 5 into the first byte of the page it was handed.
+    writeCommand(
+        tools.file("PAINT"),
+        "[ \"$(stat -L -c %s \"$QUORVEL_PAGE\")\" = 224000 ] || exit 1\n"
+        "printf '\\005' | dd of=\"$QUORVEL_PAGE\" bs=1 count=1 conv=notrunc 2>/dev/null\n");
+    PosixCommandRunner runner(screen, memory, tools.path);
+    screen.selectPages(1, 0);
+    const auto version = screen.shownVersion();
+    runner.runCommand("PAINT /X:1");
+    EXPECT_EQ(memory.page(1)[0], 5);
+    EXPECT_EQ(memory.page(0)[0], 0);
+    EXPECT_EQ(screen.shownVersion(), version);  // the hidden page changed only
+}
+
+TEST_F(CommandRunnerTest, OurOwnDirectoryComesFirstOnPath) {
+    TemporaryFolder other;
+    writeCommand(other.file("PAINT"), "exit 0\n");
+    writeCommand(
+        tools.file("PAINT"),
+        "printf '\\007' | dd of=\"$QUORVEL_PAGE\" bs=1 count=1 conv=notrunc 2>/dev/null\n");
+    setenv("PATH", (other.path + ":" + getenv("PATH")).c_str(), 1);
+    PosixCommandRunner runner(screen, memory, tools.path);
+    runner.runCommand("PAINT");
+    EXPECT_EQ(memory.page(0)[0], 7);
+}
+
+TEST_F(CommandRunnerTest, AMissingOrFailingCommandGoesUnnoticed) {
+    PosixCommandRunner runner(screen, memory, tools.path);
+    screen.fillBox(1, 1, 10, 10, 3);
+    EXPECT_NO_THROW(runner.runCommand("NO-SUCH-COMMAND-HERE 2>/dev/null"));
+    EXPECT_NO_THROW(runner.runCommand("exit 7"));
+    EXPECT_EQ(memory.page(0)[0], 3);
+}
+
+TEST_F(CommandRunnerTest, ACommandCannotResizeThePage) {
+    writeCommand(tools.file("GROW"),
+                 "truncate -s 10 \"$QUORVEL_PAGE\" 2>/dev/null\n"
+                 "truncate -s 999999 \"$QUORVEL_PAGE\" 2>/dev/null\nexit 0\n");
+    PosixCommandRunner runner(screen, memory, tools.path);
+    runner.runCommand("GROW");
+    screen.fillBox(1, 1, 640, 350, 9);  // the whole mapping is still there
+    EXPECT_EQ(memory.page(0)[PageBytes - 1], 9);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "platform/file_printer.h"
+#include "platform/program_end.h"
+#include "tests/support/test_machine.h"
+
+namespace quorvel {
+namespace {
+
+using testing::readFile;
+using testing::TemporaryFolder;
+
+TEST(FilePrinterTest, AppendsLinesWithCrLfToWhatIsThere) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("printer.txt");
+    {
+        FilePrinter printer(path);
+        printer.printLine("first");
+        printer.printLine("");
+        printer.printLine("\f");
+    }
+    {
+        FilePrinter printer(path);
+        printer.printLine("again");
+    }
+    EXPECT_EQ(readFile(path), "first\r\n\r\n\f\r\nagain\r\n");
+}
+
+TEST(FilePrinterTest, NothingIsOpenedUntilTheFirstLine) {
+    TemporaryFolder folder;
+    { FilePrinter printer(folder.file("never.txt")); }
+    EXPECT_NE(access(folder.file("never.txt").c_str(), F_OK), 0);
+}
+
+TEST(FilePrinterTest, FailuresNameTheReasonAndThePath) {
+    TemporaryFolder folder;
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {folder.path, "printer error: cannot open " + folder.path + ": Is a directory"},
+        {folder.file("missing/printer.txt"), "printer error: cannot open " +
+                                                 folder.file("missing/printer.txt") +
+                                                 ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        FilePrinter printer(c.path);
+        try {
+            printer.printLine("x");
+            ADD_FAILURE() << c.path;
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST(FilePrinterTest, AFullDeviceIsAFailure) {
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    FilePrinter printer("/dev/full");
+    EXPECT_THROW(printer.printLine("x"), FatalError);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/script.h"
+#include "platform/key_codes.h"
+
+namespace quorvel::headless {
+namespace {
+
+TEST(ScriptTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
+    Script script = parseScript(
+        "start-time 86390.5\n"
+        "# a comment\n"
+        "\n"
+        "key 1 ESC LEFT\r\n"
+        "text Hello, World\n"
+        "wait 0.25\n"
+        "shot out/menu.png\n"
+        "shot page1.png 1\n"
+        "break\n",
+        "s.txt");
+    ASSERT_EQ(script.startSeconds, 86390.5);
+    ASSERT_EQ(script.commands.size(), 6u);
+    EXPECT_EQ(std::get<QueueKeys>(script.commands[0]).keys,
+              (std::vector<std::string>{"1", "\x1b", keys::extended(keys::ScanLeft)}));
+    const auto& typed = std::get<QueueKeys>(script.commands[1]).keys;
+    ASSERT_EQ(typed.size(), 12u);
+    EXPECT_EQ(typed[5], ",");
+    EXPECT_EQ(typed[6], " ");
+    EXPECT_EQ(std::get<Wait>(script.commands[2]).seconds, 0.25);
+    EXPECT_EQ(std::get<Shot>(script.commands[3]).path, "out/menu.png");
+    EXPECT_FALSE(std::get<Shot>(script.commands[3]).page.has_value());
+    EXPECT_EQ(std::get<Shot>(script.commands[4]).page, 1);
+    EXPECT_TRUE(std::holds_alternative<Break>(script.commands[5]));
+}
+
+TEST(ScriptTest, BadLinesNameTheFileTheLineAndTheReason) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"key\n", "s:1: key needs at least one key name"},
+        {"# fine\nkey FOO\n", "s:2: unknown key 'FOO'"},
+        {"wait\n", "s:1: wait needs one number of seconds"},
+        {"wait -1\n", "s:1: wait needs a number of seconds from 0 to 86400, not '-1'"},
+        {"wait 1x\n", "s:1: wait needs a number of seconds from 0 to 86400, not '1x'"},
+        {"wait nan\n", "s:1: wait needs a number of seconds from 0 to 86400, not 'nan'"},
+        {"shot\n", "s:1: shot needs a path and at most a page"},
+        {"shot a.png 2\n", "s:1: shot page must be 0 or 1"},
+        {"break now\n", "s:1: break takes nothing after it"},
+        {"jump 3\n", "s:1: unknown command 'jump'"},
+        {"text\n", "s:1: text needs something to type"},
+        {"key 1\nstart-time 5\n", "s:2: start-time must come once, before every other command"},
+        {"start-time 86400\n", "s:1: start-time needs seconds from 0 to below 86400"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseScript(c.text, "s");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.message, c.message);
+        }
+    }
+}
+
+TEST(ScriptTest, UnreadableFileIsAnError) {
+    EXPECT_THROW(loadScript("/nonexistent/script.txt"), ScriptError);
+}
+
+}  // namespace
+}  // namespace quorvel::headless
