@@ -129,7 +129,8 @@ void PageScreen::drawArc(int cx, int cy, int radius, Colour colour, float startA
     // A sweep of a whole turn or more, or none at all, draws the whole ellipse.
     const double sweep = static_cast<double>(endAngle) - static_cast<double>(startAngle);
     double span = std::abs(sweep) >= TwoPi ? TwoPi : wrapAngle(sweep);
-    if (span == 0.0) span = TwoPi;
+    if (span == 0.0)
+        span = TwoPi;
     const double tolerance = 1e-6;
     auto keep = [&](int dx, int dy) {
         if (dx == 0 && dy == 0) {
@@ -212,28 +213,30 @@ void PageScreen::captureImage(int x1, int y1, int x2, int y2, Image& image) {
 }
 
 void PageScreen::putImage(int x, int y, const Image& image, PutMode mode) {
+    // Clip once, then run the mode's own loop over each row.
+    const int firstColumn = std::max(0, 1 - x);
+    const int lastColumn = std::min(image.width, ScreenWidth + 1 - x);
+    const int firstRow = std::max(0, 1 - y);
+    const int lastRow = std::min(image.height, ScreenHeight + 1 - y);
+    if (firstColumn >= lastColumn || firstRow >= lastRow)
+        return;
+    const int count = lastColumn - firstColumn;
     Colour* page = drawing();
-    for (int row = 0; row < image.height; ++row) {
-        int pageY = y - 1 + row;
-        if (pageY < 0 || pageY >= ScreenHeight)
-            continue;
-        for (int column = 0; column < image.width; ++column) {
-            int pageX = x - 1 + column;
-            if (pageX < 0 || pageX >= ScreenWidth)
-                continue;
-            Colour& target = page[pageY * ScreenWidth + pageX];
-            Colour pixel = image.pixels[row * image.width + column];
-            switch (mode) {
-                case PutMode::Copy:
-                    target = pixel;
-                    break;
-                case PutMode::InvertedCopy:
-                    target = static_cast<Colour>(15 - pixel);
-                    break;
-                case PutMode::Xor:
-                    target = static_cast<Colour>((target ^ pixel) & 15);
-                    break;
-            }
+    for (int row = firstRow; row < lastRow; ++row) {
+        const Colour* source = image.pixels.data() + row * image.width + firstColumn;
+        Colour* target = page + (y - 1 + row) * ScreenWidth + (x - 1 + firstColumn);
+        switch (mode) {
+            case PutMode::Copy:
+                std::copy_n(source, count, target);
+                break;
+            case PutMode::InvertedCopy:
+                for (int i = 0; i < count; ++i)
+                    target[i] = static_cast<Colour>(15 - source[i]);
+                break;
+            case PutMode::Xor:
+                for (int i = 0; i < count; ++i)
+                    target[i] = static_cast<Colour>((target[i] ^ source[i]) & 15);
+                break;
         }
     }
     noteDrawn();
