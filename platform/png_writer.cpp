@@ -24,7 +24,8 @@ struct FileCloser {
 
 }  // namespace
 
-void writePagePng(const std::string& path, std::span<const Colour, PageBytes> page) {
+void writePalettePng(const std::string& path, int width, int height,
+                     std::span<const Colour> pixels) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file)
         fail(path, std::strerror(errno));
@@ -40,8 +41,8 @@ void writePagePng(const std::string& path, std::span<const Colour, PageBytes> pa
         fail(path, "libpng failed");
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::array<png_color, 16> palette{};
     for (std::size_t i = 0; i < palette.size(); ++i) {
         palette[i] = {static_cast<png_byte>(PaletteRgb[i] >> 16),
@@ -50,13 +51,17 @@ void writePagePng(const std::string& path, std::span<const Colour, PageBytes> pa
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_write_info(png, info);
-    for (int row = 0; row < ScreenHeight; ++row) {
-        png_write_row(png, const_cast<png_bytep>(page.data() + row * ScreenWidth));
+    for (int row = 0; row < height; ++row) {
+        png_write_row(png, const_cast<png_bytep>(pixels.data() + row * width));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0)
         fail(path, std::strerror(errno));
+}
+
+void writePagePng(const std::string& path, std::span<const Colour, PageBytes> page) {
+    writePalettePng(path, ScreenWidth, ScreenHeight, page);
 }
 
 }  // namespace quorvel

@@ -13,7 +13,12 @@ inline constexpr std::array<std::uint32_t, 16> PaletteRgb{
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// Writes a page as a 640 x 350 PNG with the 16-entry palette; throws FatalError on failure.
+// Writes pixels (row by row, width x height) as a PNG with the 16-entry palette; throws
+// FatalError on failure.
+void writePalettePng(const std::string& path, int width, int height,
+                     std::span<const Colour> pixels);
+
+// Writes a page as a 640 x 350 PNG.
 void writePagePng(const std::string& path, std::span<const Colour, PageBytes> page);
 
 }  // namespace quorvel
