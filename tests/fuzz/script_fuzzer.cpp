@@ -1,0 +1,26 @@
+// Any text either parses as a headless script or is refused with a located reason.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/headless/script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        quorvel::headless::Script script = quorvel::headless::parseScript(text, "fuzz");
+        for (const auto& command : script.commands) {
+            if (const auto* keys = std::get_if<quorvel::headless::QueueKeys>(&command)) {
+                for (const std::string& key : keys->keys) {
+                    if (key.empty() || key.size() > 2)
+                        std::abort();
+                }
+            }
+        }
+    } catch (const quorvel::headless::ScriptError& error) {
+        if (!std::string_view(error.message).starts_with("fuzz:"))
+            std::abort();
+    }
+    return 0;
+}
