@@ -96,6 +96,8 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
+const char* quorvelBinary() { return QUORVEL_BINARY; }
+
 RunResult runQuorvel(const std::vector<std::string>& arguments, const std::string& workingFolder) {
     TemporaryFolder scratch;
     const std::string errorPath = scratch.file("stderr.txt");

@@ -35,6 +35,9 @@ Colour pixelAt(const PageScreen& screen, int page, int x, int y);
 // Reads a whole file ("" if it cannot).
 std::string readFile(const std::string& path);
 
+// The path of the quorvel program built with the tests.
+const char* quorvelBinary();
+
 // Runs the real quorvel program with the arguments; returns its exit status and what it wrote to
 // standard error.
 struct RunResult {
