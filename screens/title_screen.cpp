@@ -30,7 +30,7 @@ constexpr std::array<Point, 10> DigitPlaces{{
 }};
 
 constexpr std::array<PlacedText, 4> TitleLines{{
-    {"Quorvel Version 1.00 - Designed And Written By Kelvanware", 11, 231},
+    {TitleCredits, 11, 231},
     {"Suggested Contribution : $12.95", 11, 261},
     {"More Information Available Under Option 3 In Main Menu", 11, 271},
     {"Press Any Key To Continue.....", 11, 281},

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "screens/kelvanware_address.h"
 #include "screens/title_screen.h"
 #include "tests/screens/expected_page.h"
 #include "tests/screens/screen_run.h"
@@ -125,6 +126,12 @@ TEST(TitleScreenTest, UAndLHaveTheirGivenStrokes) {
         EXPECT_EQ(at(shown, 581, y), 2) << y;
     for (int x = 581; x <= 620; ++x)
         EXPECT_EQ(at(shown, x, 100), 2) << x;
+}
+
+TEST(TitleScreenTest, TheCreditsLineFitsAndNamesTheMaker) {
+    EXPECT_LE(TitleCredits.size(), 63u);
+    EXPECT_TRUE(testing::drawableText(TitleCredits));
+    EXPECT_NE(TitleCredits.find(MakerName), std::string_view::npos);
 }
 
 TEST(TitleScreenTest, TheKeyThatEndsTheWaitIsTakenWhole) {
