@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "tools/page_geometry.h"
 #include "tools/quoted_text.h"
@@ -53,7 +55,10 @@ constexpr int decimalValue(std::string_view digits) {
 }
 
 OptionError errorFor(std::string_view optionName, std::string_view problem) {
-    return OptionError{"/" + std::string(optionName) + ": " + std::string(problem)};
+    std::string message;
+    message.reserve(optionName.size() + problem.size() + 3);
+    message.append("/").append(optionName).append(": ").append(problem);
+    return OptionError{std::move(message)};
 }
 
 // A checked value, or the error to report.

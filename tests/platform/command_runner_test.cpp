@@ -71,5 +71,36 @@ TEST_F(CommandRunnerTest, ACommandCannotResizeThePage) {
     EXPECT_EQ(memory.page(0)[PageBytes - 1], 9);
 }
 
+// Our own commands on plain lines are started without a shell; anything the shell would treat
+// specially still goes through it, so both kinds of line mean what they say.
+TEST_F(CommandRunnerTest, PlainLinesAndShellLinesPassTheSameArguments) {
+    const std::string record = tools.file("arguments.txt");
+    writeCommand(tools.file("ARGS"), "printf '%s|' \"$@\" > '" + record + "'\n");
+    PosixCommandRunner runner(screen, memory, tools.path);
+    struct Case {
+        const char* line;
+        const char* arguments;
+    };
+    for (const Case& c : {Case{"ARGS /CLIP:ZERO# /FC:00 /BGC:14", "/CLIP:ZERO#|/FC:00|/BGC:14|"},
+                          Case{"ARGS  /A:1 '/B 2'", "/A:1|/B 2|"}, Case{"ARGS /A #comment", "/A|"},
+                          Case{"ARGS $((1+2))", "3|"}}) {
+        runner.runCommand(c.line);
+        EXPECT_EQ(testing::readFile(record), c.arguments) << c.line;
+    }
+}
+
+TEST(PlainWordsTest, OnlyLinesWithoutShellMeaningSplitIntoWords) {
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(PosixCommandRunner::plainWords("STAND /CH:032 /SIZE:00100010 /FC:14 /BGC:01"),
+              (Words{"STAND", "/CH:032", "/SIZE:00100010", "/FC:14", "/BGC:01"}));
+    EXPECT_EQ(PosixCommandRunner::plainWords("CLIPS /CLIP:NINE# /FC:00 /BGC:14"),
+              (Words{"CLIPS", "/CLIP:NINE#", "/FC:00", "/BGC:14"}));
+    for (const char* line :
+         {"", " ", "STAND ", "STAND  /CH:1", "STAND /?", "STAND #x", "STAND;reboot", "STAND $HOME",
+          "STAND >out", "STAND 'a'", "STAND\t/CH:1", "STAND *", "A=1 STAND", "STAND ~"}) {
+        EXPECT_EQ(PosixCommandRunner::plainWords(line), std::nullopt) << line;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

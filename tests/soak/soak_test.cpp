@@ -80,8 +80,7 @@ TEST(SoakTest, RandomSessionsOfTheRealProgramExitWithStatusZero) {
              "--printer", folder.file("printer.txt")},
             folder.path);
         EXPECT_EQ(result.status, 0) << "seed " << seed;
-        EXPECT_EQ(result.standardError.find("quorvel:"), std::string::npos)
-            << "seed " << seed << ": " << result.standardError.substr(0, 300);
+        EXPECT_EQ(result.standardError.substr(0, 300), "") << "seed " << seed;
     }
 }
 
