@@ -25,13 +25,15 @@ PosixCommandRunner::PosixCommandRunner(PageScreen& screen, PageMemory& memory,
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view variable(*entry);
         if (variable.starts_with("PATH=")) {
-            if (variable.size() > 5)
-                path += ":" + std::string(variable.substr(5));
+            if (variable.size() > 5) {
+                path += ':';
+                path += variable.substr(5);
+            }
         } else if (!variable.starts_with("QUORVEL_PAGE=")) {
             environment_.emplace_back(variable);
         }
     }
-    if (path == "PATH=" + toolsDirectory)
+    if (path.size() == 5 + toolsDirectory.size())
         path += ":/usr/local/bin:/usr/bin:/bin";
     environment_.push_back(path);
     environment_.push_back("QUORVEL_PAGE=/proc/self/fd/" + std::to_string(PageDescriptor));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "assets/glyph_atlas.h"
+
+namespace quorvel {
+
+// A line of screen text at the top-left corner of its first character.
+struct PlacedText {
+    std::string_view text;
+    int x, y;
+};
+
+inline void drawPlacedTexts(Program& program, std::span<const PlacedText> lines) {
+    for (const PlacedText& line : lines)
+        drawGlyphText(program, line.text, line.x, line.y);
+}
+
+}  // namespace quorvel

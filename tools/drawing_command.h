@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "tools/cell_drawing.h"
+#include "tools/options.h"
+
+namespace quorvel::tools {
+
+// Exit statuses of the drawing commands.
+constexpr int ExitDrawn = 0;
+constexpr int ExitWriteFailed = 1;
+constexpr int ExitBadRequest = 2;
+
+using Prepared = std::variant<Cell, UsageRequest, OptionError>;
+
+// What sets one drawing command apart from the other.
+struct DrawingCommand {
+    std::string_view name;
+    std::string_view usage;  // whole lines, each ending in a newline
+    Prepared (*prepare)(std::span<const std::string_view> arguments);
+};
+
+// The whole of a drawing command's main: parses the arguments, draws the cell and puts it at the
+// top-left of the page named by QUORVEL_PAGE. Everything that can be refused is checked before
+// the page is written, so a refused run leaves it untouched.
+int runDrawingCommand(const DrawingCommand& command, int argc, char** argv);
+
+}  // namespace quorvel::tools

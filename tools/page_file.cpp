@@ -1,0 +1,77 @@
+#include "tools/page_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "tools/page_geometry.h"
+#include "tools/quoted_text.h"
+
+namespace quorvel::tools {
+namespace {
+
+constexpr std::size_t MaxShownPathLength = 200;
+
+std::string describe(const char* path) {
+    return std::string(PageVariable) + " file " + quoted(path, MaxShownPathLength);
+}
+
+}  // namespace
+
+std::variant<PageFile, std::string> PageFile::open(const char* path) {
+    if (path == nullptr || *path == '\0') {
+        return std::string(PageVariable) + " is not set (it names the " +
+               std::to_string(PageBytes) + "-byte page file)";
+    }
+    const int descriptor = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return "cannot open " + describe(path) + ": " + std::strerror(errno);
+    }
+    PageFile page(descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return "cannot examine " + describe(path) + ": " + std::strerror(errno);
+    }
+    if (!S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) != PageBytes) {
+        return describe(path) + " holds " + std::to_string(status.st_size) + " bytes, not " +
+               std::to_string(PageBytes);
+    }
+    return page;
+}
+
+PageFile::PageFile(PageFile&& other) noexcept : descriptor_(other.descriptor_) {
+    other.descriptor_ = -1;
+}
+
+PageFile::~PageFile() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+std::string PageFile::writeTopLeft(int width, int height, std::span<const std::uint8_t> pixels) {
+    const auto rowBytes = static_cast<std::size_t>(width);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+        std::size_t written = 0;
+        while (written < rowBytes) {
+            const off_t offset = static_cast<off_t>(y) * PageWidth + static_cast<off_t>(written);
+            const ssize_t result = ::pwrite(descriptor_, row + written, rowBytes - written, offset);
+            if (result < 0 && errno == EINTR) {
+                continue;
+            }
+            if (result <= 0) {
+                return std::string("cannot write the page: ") +
+                       (result < 0 ? std::strerror(errno) : "nothing written");
+            }
+            written += static_cast<std::size_t>(result);
+        }
+    }
+    return {};
+}
+
+}  // namespace quorvel::tools
