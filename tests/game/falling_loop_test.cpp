@@ -289,14 +289,10 @@ TEST(FallingLoopTest, AStepAcrossMidnightTakesNoLongerThanAnyOther) {
     EXPECT_TRUE(game.play());
     const std::vector<double> ticks = game.fallTicks();
     ASSERT_EQ(ticks.size(), 33u);
-    int shortSteps = 0;
-    for (std::size_t i = 1; i < ticks.size(); ++i) {
-        const double length = ticks[i] - ticks[i - 1];
-        EXPECT_GE(length, 1.0) << i;
-        EXPECT_LE(length, 4.0) << i;
-        shortSteps += length < 4.0 ? 1 : 0;
-    }
-    EXPECT_LE(shortSteps, 1);
+    // The clock's day is a whole number of ticks, so the step across midnight is as long as the
+    // others: four ticks at the default delay.
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks[i] - ticks[i - 1], 4.0) << i;
 }
 
 }  // namespace
