@@ -28,6 +28,10 @@ SdlVideo::SdlVideo() {
     if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY")) {
         throw NoDisplay{"no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
     }
+    // Without a Wayland display SDL would try Wayland anyway, and its library complains on
+    // standard error before SDL goes on; X11 is then the only display there can be.
+    if (!variableSet("WAYLAND_DISPLAY") && !variableSet("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw NoDisplay{sdlError("cannot open the display")};
     const char* driver = SDL_GetCurrentVideoDriver();
