@@ -75,6 +75,9 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.sq
         throw NoDisplay{sdlError("cannot draw in the window")};
     }
     SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+    SDL_RendererInfo info{};
+    softwareRenderer_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
     SDL_DisplayMode mode{};
     int hertz = 60;
@@ -86,6 +89,8 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.sq
 }
 
 SdlDisplay::~SdlDisplay() {
+    if (scaled_ != nullptr)
+        SDL_DestroyTexture(scaled_);
     if (prescaled_ != nullptr)
         SDL_DestroyTexture(prescaled_);
     SDL_DestroyTexture(page_);
@@ -136,6 +141,9 @@ void SdlDisplay::noteTexturesLost() {
     if (prescaled_ != nullptr)
         SDL_DestroyTexture(prescaled_);
     prescaled_ = nullptr;
+    if (scaled_ != nullptr)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = nullptr;
     windowChanged_ = true;
 }
 
@@ -157,7 +165,7 @@ void SdlDisplay::ensurePrescaleTarget(PixelSize size) {
         SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
 }
 
-void SdlDisplay::present(const PageScreen& screen) {
+void SdlDisplay::drawWithTextures(const PageScreen& screen, const PictureLayout& layout) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) == 0) {
@@ -165,15 +173,8 @@ void SdlDisplay::present(const PageScreen& screen) {
                     pitch / static_cast<int>(sizeof(std::uint32_t)));
         SDL_UnlockTexture(page_);
     }
-    PixelSize output;
-    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    const PictureLayout layout = layoutPicture(output, squarePixels_);
     const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.width,
                           layout.picture.height};
-
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     if (!layout.wholeMultiple() && SDL_RenderTargetSupported(renderer_))
         ensurePrescaleTarget(layout.prescaled);
     if (layout.wholeMultiple() || prescaled_ == nullptr) {
@@ -184,6 +185,48 @@ void SdlDisplay::present(const PageScreen& screen) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, prescaled_, nullptr, &target);
     }
+}
+
+void SdlDisplay::drawWithScaler(const PageScreen& screen, const PictureLayout& layout) {
+    const PixelSize before = scaler_.size();
+    scaler_.configure(layout);
+    if (scaled_ == nullptr || !(scaler_.size() == before)) {
+        if (scaled_ != nullptr)
+            SDL_DestroyTexture(scaled_);
+        scaled_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              scaler_.size().width, scaler_.size().height);
+    }
+    if (scaled_ == nullptr) {
+        drawWithTextures(screen, layout);
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) == 0) {
+        scaler_.render(screen.shownPixels(), static_cast<std::uint32_t*>(pixels),
+                       pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(scaled_);
+    }
+    const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.width,
+                          layout.picture.height};
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &target);
+}
+
+void SdlDisplay::present(const PageScreen& screen) {
+    PixelSize output;
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    const PictureLayout layout = layoutPicture(output, squarePixels_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // The black bands beside the picture; a picture that fills the window needs no clearing.
+    if (!(layout.picture == PixelRect{0, 0, output.width, output.height})) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (softwareRenderer_)
+        drawWithScaler(screen, layout);
+    else
+        drawWithTextures(screen, layout);
     SDL_RenderPresent(renderer_);
 
     presentedVersion_ = screen.shownVersion();

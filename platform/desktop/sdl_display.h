@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/desktop/picture_layout.h"
+#include "platform/desktop/sharp_scaler.h"
 
 namespace quorvel {
 class PageScreen;
@@ -65,6 +66,8 @@ class SdlDisplay {
 
     bool needsPresent(const PageScreen& screen) const;
     void ensurePrescaleTarget(PixelSize size);
+    void drawWithTextures(const PageScreen& screen, const PictureLayout& layout);
+    void drawWithScaler(const PageScreen& screen, const PictureLayout& layout);
 
     bool squarePixels_;
     SDL_Window* window_ = nullptr;
@@ -72,6 +75,10 @@ class SdlDisplay {
     SDL_Texture* page_ = nullptr;
     SDL_Texture* prescaled_ = nullptr;
     PixelSize prescaledSize_;
+    // A renderer without a GPU scales slowly, so the picture is built at its final size instead.
+    bool softwareRenderer_ = false;
+    SharpScaler scaler_;
+    SDL_Texture* scaled_ = nullptr;
     std::uint64_t presentedVersion_ = 0;
     bool presentedOnce_ = false;
     bool windowChanged_ = true;

@@ -131,11 +131,11 @@ TEST(ReplayFidelity, ARecordedSessionReplaysHeadlessWithTheSameClockReadings) {
                                 {11 * Second + 200 * Millisecond, keys::extended(keys::ScanLeft)},
                                 {11 * Second + 201 * Millisecond, "s"},
                                 {12 * Second + 310 * Millisecond, "s"},
-                    {13 * Second + 771 * Millisecond, "s"},
-                    {16 * Second + 777 * Millisecond, "m"},
-                    {20 * Second + 45 * Millisecond, "s"},
-                    {21 * Second + 990 * Millisecond, "s"},
-                    {23 * Second + 129 * Millisecond, "s"},
+                                {13 * Second + 771 * Millisecond, "s"},
+                                {16 * Second + 777 * Millisecond, "m"},
+                                {20 * Second + 45 * Millisecond, "s"},
+                                {21 * Second + 990 * Millisecond, "s"},
+                                {23 * Second + 129 * Millisecond, "s"},
                                 {60 * Second, "z"}});
         ProgramTimeline timeline(startTick, [&] { return events.now; });
         SessionRecorder recorder(recordPath, startTick);
