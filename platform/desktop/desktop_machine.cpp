@@ -1,0 +1,47 @@
+#include "platform/desktop/desktop_machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace quorvel::desktop {
+
+namespace {
+
+std::unique_ptr<SessionRecorder> recorderFor(const DesktopOptions& options) {
+    if (options.recordPath.empty())
+        return nullptr;
+    return std::make_unique<SessionRecorder>(options.recordPath, options.startTick);
+}
+
+}  // namespace
+
+long long tickOfDayNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    const double seconds = (local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec +
+                           static_cast<double>(now.tv_nsec) / 1e9;
+    const long long tick = static_cast<long long>(std::floor(seconds / TickSeconds));
+    return std::clamp<long long>(tick, 0, TicksPerDay - 1);
+}
+
+float PacedClock::secondsSinceMidnight() {
+    events_.handlePendingEvents();
+    return secondsForTick(timeline_.wholeTicks());
+}
+
+void PresentingCommandRunner::runCommand(std::string_view commandLine) {
+    runner_.runCommand(commandLine);
+    events_.handlePendingEvents();
+}
+
+DesktopMachine::DesktopMachine(const DesktopOptions& options)
+    : timeline(options.startTick),
+      recorder(recorderFor(options)),
+      display(options.display),
+      printer(options.printerPath),
+      posixRunner(screen, memory, options.toolsDirectory) {}
+
+}  // namespace quorvel::desktop

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/key_source.h"
+
+namespace quorvel::desktop {
+
+class ProgramTimeline;
+class SessionRecorder;
+
+// The type-ahead queue that key presses join. A held key's repeats stop joining once it holds as
+// many keys as the PC keyboard buffer did, so a key held during a long sweep does not run on for
+// seconds afterwards; real presses always join.
+class KeyQueue {
+  public:
+    static constexpr std::size_t RepeatLimit = 15;
+
+    void push(std::string key, bool repeated);
+    std::optional<std::string> pop();
+    bool empty() const { return keys_.empty(); }
+
+  private:
+    std::deque<std::string> keys_;
+};
+
+// Where the backend waits: it handles window events (keys join the KeyQueue) and presents the
+// shown page when it is due.
+class EventWaiter {
+  public:
+    virtual ~EventWaiter() = default;
+
+    // Handles every event already waiting, without blocking.
+    virtual void handlePendingEvents() = 0;
+    // Blocks until an event comes or the timeout passes (none: until an event), then handles
+    // what came.
+    virtual void waitForEvents(std::optional<long long> timeoutNanoseconds) = 0;
+};
+
+// The desktop keyboard queue over real time. An empty poll waits for the next clock tick (or a
+// key) and steps the clock by that tick; a blocking read waits for a key and catches the clock
+// up. Nothing spins, no key and no tick is late, and the clock moves exactly as a headless replay
+// of the recorded session moves it.
+class PacedKeySource final : public KeySource {
+  public:
+    PacedKeySource(ProgramTimeline& timeline, KeyQueue& queue, EventWaiter& events,
+                   SessionRecorder* recorder)
+        : timeline_(timeline), queue_(queue), events_(events), recorder_(recorder) {}
+
+    std::optional<std::string> takeKey(KeyWait wait) override;
+
+    // Waits in real time until the instant of the timeline, keys still joining the queue.
+    void waitUntil(long long units);
+
+  private:
+    std::optional<std::string> takeQueued();
+    void passTimeTo(long long units);
+
+    ProgramTimeline& timeline_;
+    KeyQueue& queue_;
+    EventWaiter& events_;
+    SessionRecorder* recorder_;
+};
+
+}  // namespace quorvel::desktop

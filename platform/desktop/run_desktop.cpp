@@ -1,0 +1,38 @@
+#include "app/run_desktop.h"
+
+#include <cstdio>
+
+#include "app/run_program.h"
+#include "platform/desktop/desktop_machine.h"
+#include "platform/executable_location.h"
+
+namespace quorvel {
+
+int runDesktop(const CommandLine& commandLine) {
+    desktop::DesktopOptions options;
+    options.display.scale = commandLine.scale;
+    options.display.squarePixels = commandLine.squarePixels;
+    options.display.fullscreen = commandLine.fullscreen;
+    options.printerPath = commandLine.printerPath;
+    options.recordPath = commandLine.recordPath;
+    options.toolsDirectory = drawingCommandsDirectory();
+    options.startTick = desktop::tickOfDayNow();
+    return reportingFailures([&] {
+        std::unique_ptr<desktop::DesktopMachine> machine;
+        try {
+            machine = std::make_unique<desktop::DesktopMachine>(options);
+        } catch (const desktop::NoDisplay& failure) {
+            std::fprintf(stderr,
+                         "quorvel: %s; run it with --headless --script FILE to play without a "
+                         "window\n",
+                         failure.reason.c_str());
+            return 1;
+        }
+        const int status = runProgram(machine->platform());
+        if (machine->recorder && !machine->events.endedByPlayer())
+            machine->recorder->finishAtOwnEnd();
+        return status;
+    });
+}
+
+}  // namespace quorvel

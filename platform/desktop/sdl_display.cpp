@@ -1,0 +1,239 @@
+#include "platform/desktop/sdl_display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/desktop/palette_conversion.h"
+#include "platform/page_screen.h"
+
+namespace quorvel::desktop {
+
+namespace {
+
+bool variableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+std::string sdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+// Room left on the desktop for the window's frame and title bar.
+constexpr int FrameAllowance = 64;
+
+}  // namespace
+
+SdlVideo::SdlVideo() {
+    if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY")) {
+        throw NoDisplay{"no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
+    }
+    // Without a Wayland display SDL would try Wayland anyway, and its library complains on
+    // standard error before SDL goes on; X11 is then the only display there can be.
+    if (!variableSet("WAYLAND_DISPLAY") && !variableSet("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw NoDisplay{sdlError("cannot open the display")};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0) {
+        SDL_Quit();
+        throw NoDisplay{std::string("no display (SDL chose its ") + (driver ? driver : "unknown") +
+                        " video driver, which shows no window)"};
+    }
+}
+
+SdlVideo::~SdlVideo() {
+    SDL_Quit();
+}
+
+SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.squarePixels) {
+    int scale = options.scale.value_or(1);
+    SDL_Rect usable{};
+    if (!options.scale && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        scale = defaultScale({usable.w, usable.h - FrameAllowance}, squarePixels_);
+    }
+    const PixelSize size = windowSize(scale, squarePixels_);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height, flags);
+    if (window_ == nullptr)
+        throw NoDisplay{sdlError("cannot open a window")};
+    SDL_SetWindowMinimumSize(window_, 160, 120);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        SDL_DestroyWindow(window_);
+        throw NoDisplay{sdlError("cannot draw in the window")};
+    }
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640,
+                              350);
+    if (page_ == nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        throw NoDisplay{sdlError("cannot draw in the window")};
+    }
+    SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+    SDL_RendererInfo info{};
+    softwareRenderer_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+
+    SDL_DisplayMode mode{};
+    int hertz = 60;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        hertz = mode.refresh_rate;
+    }
+    refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (scaled_ != nullptr)
+        SDL_DestroyTexture(scaled_);
+    if (prescaled_ != nullptr)
+        SDL_DestroyTexture(prescaled_);
+    SDL_DestroyTexture(page_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+const char* SdlDisplay::rendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+bool SdlDisplay::needsPresent(const PageScreen& screen) const {
+    return windowChanged_ || !presentedOnce_ || screen.shownVersion() != presentedVersion_;
+}
+
+std::optional<long long> SdlDisplay::nanosecondsUntilDue(const PageScreen& screen) const {
+    if (!needsPresent(screen))
+        return std::nullopt;
+    const auto wait = lastPresent_ + refreshInterval_ - Clock::now();
+    return std::max<long long>(0,
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count());
+}
+
+void SdlDisplay::presentIfDue(const PageScreen& screen) {
+    if (needsPresent(screen) && Clock::now() >= lastPresent_ + refreshInterval_)
+        present(screen);
+}
+
+void SdlDisplay::noteWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            windowChanged_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDisplay::noteTexturesLost() {
+    // The page texture is filled afresh at every present; only the prescale target is rebuilt.
+    if (prescaled_ != nullptr)
+        SDL_DestroyTexture(prescaled_);
+    prescaled_ = nullptr;
+    if (scaled_ != nullptr)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = nullptr;
+    windowChanged_ = true;
+}
+
+void SdlDisplay::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowChanged_ = true;
+}
+
+void SdlDisplay::ensurePrescaleTarget(PixelSize size) {
+    if (prescaled_ != nullptr && prescaledSize_ == size)
+        return;
+    if (prescaled_ != nullptr)
+        SDL_DestroyTexture(prescaled_);
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   size.width, size.height);
+    prescaledSize_ = size;
+    if (prescaled_ != nullptr)
+        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+}
+
+void SdlDisplay::drawWithTextures(const PageScreen& screen, const PictureLayout& layout) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) == 0) {
+        convertPage(screen.shownPixels(), static_cast<std::uint32_t*>(pixels),
+                    pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(page_);
+    }
+    const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.width,
+                          layout.picture.height};
+    if (!layout.wholeMultiple() && SDL_RenderTargetSupported(renderer_))
+        ensurePrescaleTarget(layout.prescaled);
+    if (layout.wholeMultiple() || prescaled_ == nullptr) {
+        SDL_RenderCopy(renderer_, page_, nullptr, &target);
+    } else {
+        SDL_SetRenderTarget(renderer_, prescaled_);
+        SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, prescaled_, nullptr, &target);
+    }
+}
+
+void SdlDisplay::drawWithScaler(const PageScreen& screen, const PictureLayout& layout) {
+    const PixelSize before = scaler_.size();
+    scaler_.configure(layout);
+    if (scaled_ == nullptr || !(scaler_.size() == before)) {
+        if (scaled_ != nullptr)
+            SDL_DestroyTexture(scaled_);
+        scaled_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              scaler_.size().width, scaler_.size().height);
+    }
+    if (scaled_ == nullptr) {
+        drawWithTextures(screen, layout);
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) == 0) {
+        scaler_.render(screen.shownPixels(), static_cast<std::uint32_t*>(pixels),
+                       pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(scaled_);
+    }
+    const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.width,
+                          layout.picture.height};
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &target);
+}
+
+void SdlDisplay::present(const PageScreen& screen) {
+    PixelSize output;
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    const PictureLayout layout = layoutPicture(output, squarePixels_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // The black bands beside the picture; a picture that fills the window needs no clearing.
+    if (!(layout.picture == PixelRect{0, 0, output.width, output.height})) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (softwareRenderer_)
+        drawWithScaler(screen, layout);
+    else
+        drawWithTextures(screen, layout);
+    SDL_RenderPresent(renderer_);
+
+    presentedVersion_ = screen.shownVersion();
+    presentedOnce_ = true;
+    windowChanged_ = false;
+    lastPresent_ = Clock::now();
+    ++presentCount_;
+}
+
+}  // namespace quorvel::desktop

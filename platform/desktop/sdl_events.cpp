@@ -1,0 +1,92 @@
+#include "platform/desktop/sdl_events.h"
+
+#include <algorithm>
+
+#include "platform/desktop/sdl_display.h"
+#include "platform/program_end.h"
+
+namespace quorvel::desktop {
+
+namespace {
+
+// A wait with no deadline still wakes now and then; it costs nothing and survives a lost wake-up.
+constexpr int LongestWaitMilliseconds = 1000;
+
+}  // namespace
+
+SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue)
+    : display_(display), screen_(screen), queue_(queue) {
+    // The mouse means nothing to the game; its motion would only wake the waits.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                        SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
+    SDL_StartTextInput();
+}
+
+void SdlEvents::endProgram() {
+    endedByPlayer_ = true;
+    throw ProgramEnd{0};
+}
+
+void SdlEvents::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            endProgram();
+        case SDL_KEYDOWN: {
+            const KeyPress press = translator_.pressed(event.key);
+            if (press.effect == KeyEffect::Key) {
+                queue_.push(press.key, event.key.repeat != 0);
+            } else if (press.effect == KeyEffect::EndProgram) {
+                endProgram();
+            } else if (press.effect == KeyEffect::ToggleFullscreen && event.key.repeat == 0) {
+                display_.toggleFullscreen();
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (std::string& key : translator_.typed(event.text.text))
+                queue_.push(std::move(key), translator_.lastPressRepeated());
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                endProgram();
+            display_.noteWindowEvent(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            display_.noteTexturesLost();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEvents::handlePendingEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        handle(event);
+    display_.presentIfDue(screen_);
+}
+
+void SdlEvents::waitForEvents(std::optional<long long> timeoutNanoseconds) {
+    display_.presentIfDue(screen_);
+    std::optional<long long> timeout = timeoutNanoseconds;
+    if (std::optional<long long> due = display_.nanosecondsUntilDue(screen_))
+        timeout = timeout ? std::min(*timeout, *due) : *due;
+    int milliseconds = LongestWaitMilliseconds;
+    if (timeout) {
+        const long long rounded = (std::max(0LL, *timeout) + 999'999) / 1'000'000;
+        milliseconds = static_cast<int>(std::min<long long>(rounded, LongestWaitMilliseconds));
+    }
+    // Always with an event to fill: SDL 2.26 mishandles a timed wait without one.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
+        handle(event);
+        while (SDL_PollEvent(&event) != 0)
+            handle(event);
+    }
+    display_.presentIfDue(screen_);
+}
+
+}  // namespace quorvel::desktop

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <sys/types.h>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::desktop {
+
+// Writes a desktop session as a headless script: its start time, every key with the time that
+// passed before it, and a shot of the screen at the end. The file is a whole script at every
+// moment, ending in the shot, so a session cut short by a signal or a crash still replays.
+// Only logical time is recorded (see ProgramTimeline), so the replay sees the same clock readings.
+class SessionRecorder {
+  public:
+    // Opens (and empties) the file; throws FatalError when it cannot be written.
+    SessionRecorder(std::string path, long long startTick);
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    // Logical time passed in a keyboard read (units of ProgramTimeline).
+    void timePassed(long long units);
+    void keyTaken(const std::string& key);
+    // The program ended by itself right after its last read, so the replay never reads again:
+    // the shot moves in front of the last key, where the replay still takes it.
+    void finishAtOwnEnd();
+
+    const std::string& shotPath() const { return shotPath_; }
+
+    // The script's name for a key string ("ESC", "LEFT", "ALT+X", "q", ...).
+    static std::optional<std::string> scriptName(std::string_view key);
+    // Where the replay's final shot goes: the script's path with ".png" added, when a script line
+    // can hold it.
+    static std::string shotPathFor(const std::string& recordPath);
+
+  private:
+    void commitWait(long long units);
+    void writeTail();
+    void writeAt(off_t offset, std::string_view text);
+
+    std::string path_;
+    std::string shotPath_;
+    std::string shotLine_;
+    int descriptor_ = -1;
+    off_t tailOffset_ = 0;
+    off_t lastKeyOffset_ = -1;
+    std::string lastKeyLine_;
+    long long pendingUnits_ = 0;
+};
+
+}  // namespace quorvel::desktop

@@ -1,0 +1,97 @@
+#include "platform/desktop/sharp_scaler.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/png_writer.h"
+#include "platform/screen.h"
+
+namespace quorvel::desktop {
+
+namespace {
+
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, unsigned weight) {
+    const std::uint32_t redBlue =
+        ((a & 0xFF00FFu) * (256 - weight) + (b & 0xFF00FFu) * weight) >> 8;
+    const std::uint32_t green = ((a & 0x00FF00u) * (256 - weight) + (b & 0x00FF00u) * weight) >> 8;
+    return 0xFF000000u | (redBlue & 0xFF00FFu) | (green & 0x00FF00u);
+}
+
+}  // namespace
+
+std::vector<SharpScaler::Tap> SharpScaler::taps(int outputs, int prescaled, int pageSize) {
+    const int multiple = prescaled / pageSize;
+    std::vector<Tap> result(static_cast<std::size_t>(outputs));
+    for (int i = 0; i < outputs; ++i) {
+        // The linear step samples the prescaled picture at the centre of each output pixel.
+        const double at = std::clamp((i + 0.5) * prescaled / outputs - 0.5, 0.0,
+                                     static_cast<double>(prescaled - 1));
+        const int below = static_cast<int>(std::floor(at));
+        const int above = std::min(below + 1, prescaled - 1);
+        const int first = below / multiple;
+        const int second = above / multiple;
+        const unsigned weight =
+            first == second ? 0u : static_cast<unsigned>(std::lround((at - below) * 256));
+        result[static_cast<std::size_t>(i)] = Tap{first, second, weight};
+    }
+    return result;
+}
+
+void SharpScaler::configure(const PictureLayout& layout) {
+    const PixelSize size{layout.picture.width, layout.picture.height};
+    if (size == size_ && !columns_.empty())
+        return;
+    size_ = size;
+    columns_ = taps(size.width, layout.prescaled.width, ScreenWidth);
+    rows_ = taps(size.height, layout.prescaled.height, ScreenHeight);
+    wideRows_.assign(static_cast<std::size_t>(size.width) * ScreenHeight, 0);
+    picture_.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+    lastPage_.assign(PageBytes, 0);
+    rowChanged_.assign(ScreenHeight, true);
+    built_ = false;
+}
+
+void SharpScaler::render(std::span<const Colour, PageBytes> page, std::uint32_t* picture,
+                         int pitchPixels) {
+    std::array<std::uint32_t, ScreenWidth> argb{};
+    const std::size_t width = static_cast<std::size_t>(size_.width);
+    for (int row = 0; row < ScreenHeight; ++row) {
+        const Colour* source = page.data() + row * ScreenWidth;
+        Colour* last = &lastPage_[static_cast<std::size_t>(row) * ScreenWidth];
+        rowChanged_[row] = !built_ || std::memcmp(source, last, ScreenWidth) != 0;
+        if (!rowChanged_[row])
+            continue;
+        std::memcpy(last, source, ScreenWidth);
+        for (int column = 0; column < ScreenWidth; ++column)
+            argb[column] = 0xFF000000u | PaletteRgb[source[column] & 15];
+        std::uint32_t* wide = &wideRows_[row * width];
+        for (std::size_t x = 0; x < width; ++x) {
+            const Tap& tap = columns_[x];
+            wide[x] = tap.weight == 0 ? argb[tap.first]
+                                      : blend(argb[tap.first], argb[tap.second], tap.weight);
+        }
+    }
+    built_ = true;
+    for (int y = 0; y < size_.height; ++y) {
+        const Tap& tap = rows_[static_cast<std::size_t>(y)];
+        std::uint32_t* built = &picture_[static_cast<std::size_t>(y) * width];
+        if (rowChanged_[tap.first] || rowChanged_[tap.second]) {
+            const std::uint32_t* first = &wideRows_[tap.first * width];
+            const std::uint32_t* second = &wideRows_[tap.second * width];
+            if (tap.weight == 0) {
+                std::memcpy(built, first, width * sizeof(std::uint32_t));
+            } else {
+                for (std::size_t x = 0; x < width; ++x) {
+                    built[x] =
+                        first[x] == second[x] ? first[x] : blend(first[x], second[x], tap.weight);
+                }
+            }
+        }
+        std::memcpy(picture + static_cast<std::ptrdiff_t>(y) * pitchPixels, built,
+                    width * sizeof(std::uint32_t));
+    }
+}
+
+}  // namespace quorvel::desktop

@@ -1,0 +1,421 @@
+// The real program in a window: under Xvfb, with keys sent by xdotool and the window captured by
+// ImageMagick's import, compared with what the headless program shows for the same keys.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "platform/png_writer.h"
+#include "tests/support/test_machine.h"
+
+extern char** environ;
+
+namespace quorvel {
+namespace {
+
+using testing::readFile;
+using testing::runQuorvel;
+using testing::TemporaryFolder;
+using namespace std::chrono_literals;
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool underXvfb() {
+    return std::getenv("QUORVEL_UNDER_XVFB") != nullptr;
+}
+
+// Runs the current test again in a child process under its own Xvfb server, with the dummy audio
+// driver, and fails with the child's output if the test failed there.
+void runCurrentTestUnderXvfb() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    TemporaryFolder scratch;
+    const std::string output = scratch.file("output.txt");
+    // Each test starts its search for a free server number in a place of its own, so that tests
+    // run side by side do not race for the same one.
+    const int firstServer = 100 + static_cast<int>(getpid() % 800) * 5;
+    const std::string command =
+        "xvfb-run -a -n " + std::to_string(firstServer) +
+        " -s '-screen 0 1280x1024x24' env QUORVEL_UNDER_XVFB=1 SDL_AUDIODRIVER=dummy '" + self +
+        "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' > '" + output +
+        "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "under Xvfb:\n"
+                                                               << readFile(output);
+}
+
+#define RUN_UNDER_XVFB()                                                                  \
+    do {                                                                                  \
+        if (!underXvfb()) {                                                               \
+            if (!onPath("xvfb-run") || !onPath("xdotool") || !onPath("import")) {         \
+                if (std::getenv("QUORVEL_REQUIRE_WINDOW_TESTS") != nullptr)               \
+                    FAIL() << "xvfb-run, xdotool and import are needed for window tests"; \
+                GTEST_SKIP() << "xvfb-run, xdotool or import is not installed";           \
+            }                                                                             \
+            runCurrentTestUnderXvfb();                                                    \
+            return;                                                                       \
+        }                                                                                 \
+    } while (0)
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    std::uint32_t at(int x, int y) const {
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    }
+    bool operator==(const RgbImage&) const = default;
+};
+
+RgbImage readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    RgbImage result;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return result;
+    image.format = PNG_FORMAT_RGB;
+    result.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return {};
+    }
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    return result;
+}
+
+int differingPixels(const RgbImage& a, const RgbImage& b) {
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x)
+            count += a.at(x, y) != b.at(x, y);
+    }
+    return count;
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+// The quorvel program in its window.
+class GameWindow {
+  public:
+    GameWindow(const std::string& folder, std::vector<std::string> arguments) : folder_(folder) {
+        std::vector<std::string> words{testing::quorvelBinary(), "--printer",
+                                       folder + "/printer.txt"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder + "/stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        // Under the leak checker, a library that SDL loads and unloads again leaves a few hundred
+        // bytes behind that cannot be traced to any module; it must not turn the exit status.
+        std::vector<std::string> variables{"LSAN_OPTIONS=exitcode=0"};
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::string_view(*variable).rfind("LSAN_OPTIONS=", 0) != 0)
+                variables.emplace_back(*variable);
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        std::istringstream found(
+            commandOutput("timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel$'"));
+        found >> window_;
+        if (!window_.empty())
+            std::system(("xdotool windowfocus --sync " + window_).c_str());
+    }
+    ~GameWindow() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool open() const { return pid_ > 0 && !window_.empty(); }
+    std::string standardError() const { return readFile(folder_ + "/stderr.txt"); }
+
+    void press(const std::vector<std::string>& keys) {
+        std::string command = "xdotool key --delay 40";
+        for (const std::string& key : keys)
+            command += " " + key;
+        std::system(command.c_str());
+    }
+
+    RgbImage capture() {
+        const std::string path = folder_ + "/window.png";
+        std::filesystem::remove(path);
+        std::system(("import -window " + window_ + " png:" + path + " 2>/dev/null").c_str());
+        return readPng(path);
+    }
+
+    // The window's picture once it equals the expected one, or the last one seen after a while.
+    RgbImage waitForPicture(const RgbImage& expected) {
+        RgbImage seen;
+        for (auto until = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+            seen = capture();
+            if (seen == expected)
+                break;
+        }
+        return seen;
+    }
+
+    // The window's picture once it has stopped changing.
+    RgbImage steadyPicture() {
+        RgbImage last = capture();
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            std::this_thread::sleep_for(400ms);
+            RgbImage now = capture();
+            if (now == last && now.width > 0)
+                break;
+            last = std::move(now);
+        }
+        return last;
+    }
+
+    // Ctrl+C, and the program's exit status.
+    int endWithCtrlC() {
+        press({"ctrl+c"});
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return -1;
+    }
+
+  private:
+    std::string folder_;
+    pid_t pid_ = -1;
+    std::string window_;
+};
+
+// Runs a headless script in the folder; its shots land there too.
+void runHeadless(const TemporaryFolder& folder, const std::string& script) {
+    const std::string path = folder.file("reference.txt");
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(script.c_str(), file);
+    std::fclose(file);
+    const testing::RunResult result = runQuorvel(
+        {"--headless", "--script", path, "--printer", folder.file("printer.txt")}, folder.path);
+    ASSERT_EQ(result.status, 0) << result.standardError;
+}
+
+struct Step {
+    const char* what;
+    std::vector<std::string> pressed;  // as xdotool names them
+    const char* scriptKeys;
+};
+
+// Screens that wait for a key, reached one after another. Screens that are still empty simply
+// show the main menu again on both sides.
+const Step ScreenSteps[] = {
+    {"the main menu after the title screen", {"space"}, "SPACE"},
+    {"the configuration screen", {"2"}, "2"},
+    {"the configuration after changes", {"1", "3", "6", "6"}, "1 3 6 6"},
+    {"the help topics", {"Escape", "3"}, "ESC 3"},
+    {"a help page", {"1"}, "1"},
+    {"the main menu again", {"space", "Escape"}, "SPACE ESC"},
+};
+
+TEST(DesktopWindow, ShowsEachScreenExactlyAsTheHeadlessProgramDoes) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    std::string script;
+    for (std::size_t i = 0; i < std::size(ScreenSteps); ++i) {
+        script += std::string("key ") + ScreenSteps[i].scriptKeys + "\nshot step" +
+                  std::to_string(i) + ".png\n";
+    }
+    runHeadless(folder, script);
+
+    GameWindow game(folder.path, {"--scale", "1", "--square-pixels"});
+    ASSERT_TRUE(game.open()) << game.standardError();
+    for (std::size_t i = 0; i < std::size(ScreenSteps); ++i) {
+        SCOPED_TRACE(ScreenSteps[i].what);
+        const RgbImage expected = readPng(folder.file("step" + std::to_string(i) + ".png"));
+        ASSERT_EQ(expected.width, 640);
+        game.press(ScreenSteps[i].pressed);
+        const RgbImage seen = game.waitForPicture(expected);
+        EXPECT_EQ(differingPixels(seen, expected), 0)
+            << "window " << seen.width << " x " << seen.height;
+    }
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+}
+
+// Checks that the captured window shows the page stretched into the picture rectangle, with
+// black around it. Only pixels whose source neighbourhood is one colour are compared, since
+// their colour is the same whatever the filtering did.
+void expectStretchedPage(const RgbImage& seen, const RgbImage& page, int left, int top, int width,
+                         int height) {
+    int compared = 0;
+    int wrong = 0;
+    for (int y = 0; y < seen.height; ++y) {
+        for (int x = 0; x < seen.width; ++x) {
+            const bool inside = x >= left && x < left + width && y >= top && y < top + height;
+            if (!inside) {
+                wrong += seen.at(x, y) != 0;
+                continue;
+            }
+            const int sx = static_cast<int>((x - left + 0.5) * 640 / width);
+            const int sy = static_cast<int>((y - top + 0.5) * 350 / height);
+            const std::uint32_t colour = page.at(sx, sy);
+            bool uniform = true;
+            for (int dy = -1; dy <= 1 && uniform; ++dy) {
+                for (int dx = -1; dx <= 1 && uniform; ++dx) {
+                    const int nx = std::clamp(sx + dx, 0, 639);
+                    const int ny = std::clamp(sy + dy, 0, 349);
+                    uniform = page.at(nx, ny) == colour;
+                }
+            }
+            if (!uniform)
+                continue;
+            ++compared;
+            wrong += seen.at(x, y) != colour;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(compared, seen.width * seen.height / 4);
+}
+
+TEST(DesktopWindow, ByDefaultThePageHasTheMonitorsFourByThreeShape) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    runHeadless(folder, "key SPACE\nshot menu.png\n");
+    const RgbImage page = readPng(folder.file("menu.png"));
+    ASSERT_EQ(page.width, 640);
+
+    GameWindow game(folder.path, {"--scale", "1"});
+    ASSERT_TRUE(game.open()) << game.standardError();
+    game.press({"space"});
+    RgbImage seen = game.steadyPicture();
+    ASSERT_EQ(seen.width, 640);
+    ASSERT_EQ(seen.height, 480);
+    expectStretchedPage(seen, page, 0, 0, 640, 480);
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+}
+
+TEST(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    GameWindow game(folder.path, {"--scale", "1", "--square-pixels", "--record", "session.txt"});
+    ASSERT_TRUE(game.open()) << game.standardError();
+    // Into a game, a few moves while blocks fall, and the pause prompt.
+    game.press({"space"});
+    std::this_thread::sleep_for(300ms);
+    game.press({"1"});
+    std::this_thread::sleep_for(1500ms);
+    game.press({"Right"});
+    std::this_thread::sleep_for(700ms);
+    game.press({"Left", "Left"});
+    std::this_thread::sleep_for(500ms);
+    game.press({"Escape"});
+    const RgbImage last = game.steadyPicture();
+    ASSERT_EQ(last.width, 640);
+    ASSERT_EQ(game.endWithCtrlC(), 0);
+
+    const testing::RunResult replay = runQuorvel(
+        {"--headless", "--script", "session.txt", "--printer", folder.file("printer.txt")},
+        folder.path);
+    ASSERT_EQ(replay.status, 0) << replay.standardError << readFile(folder.file("session.txt"));
+    const RgbImage replayed = readPng(folder.file("session.txt.png"));
+    EXPECT_EQ(differingPixels(replayed, last), 0) << readFile(folder.file("session.txt"));
+}
+
+struct StartCase {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> environment;  // nullptr value: unset
+    const char* said;
+};
+
+TEST(DesktopStart, WithoutADisplayItSaysSoOnceAndPointsToHeadless) {
+    const StartCase cases[] = {
+        {"no display variable", {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, "no display"},
+        {"a display that is not there",
+         {{"DISPLAY", ":7391"}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}},
+         "cannot open the display"},
+        {"SDL's offscreen driver",
+         {{"DISPLAY", ":7391"}, {"SDL_VIDEODRIVER", "offscreen"}},
+         "offscreen"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        for (const auto& [name, value] : c.environment) {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+        TemporaryFolder folder;
+        const testing::RunResult result = runQuorvel({}, folder.path);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.standardError.find(c.said), std::string::npos) << result.standardError;
+        EXPECT_NE(result.standardError.find("--headless"), std::string::npos);
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+            << result.standardError;
+        for (const auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+}
+
+TEST(DesktopStart, ARecordingThatCannotBeWrittenEndsWithAClearError) {
+    TemporaryFolder folder;
+    const testing::RunResult result =
+        runQuorvel({"--record", folder.file("no/such/folder/session.txt")}, folder.path);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.standardError.find("quorvel: record error: cannot write"), std::string::npos)
+        << result.standardError;
+}
+
+}  // namespace
+}  // namespace quorvel
