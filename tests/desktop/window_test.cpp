@@ -371,6 +371,27 @@ struct StartCase {
     const char* said;
 };
 
+TEST(DesktopWindow, WithoutASoundDeviceItSaysSoOnceAndPlaysOnInSilence) {
+    RUN_UNDER_XVFB();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    TemporaryFolder folder;
+    GameWindow window(folder.path, {});
+    ASSERT_TRUE(window.open()) << window.standardError();
+    window.press({"space", "1"});  // a game, whose falling blocks would tick
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(window.endWithCtrlC(), 0);
+    // The program's own lines; a sanitizer build may add its report after them.
+    std::istringstream lines(window.standardError());
+    std::vector<std::string> reports;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("quorvel:", 0) == 0)
+            reports.push_back(line);
+    }
+    ASSERT_EQ(reports.size(), 1u) << window.standardError();
+    EXPECT_EQ(reports[0].rfind("quorvel: no sound (", 0), 0u) << reports[0];
+    EXPECT_NE(reports[0].find("playing silently"), std::string::npos) << reports[0];
+}
+
 TEST(DesktopStart, WithoutADisplayItSaysSoOnceAndPointsToHeadless) {
     const StartCase cases[] = {
         {"no display variable", {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, "no display"},
