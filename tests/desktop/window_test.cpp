@@ -181,6 +181,12 @@ class GameWindow {
         std::system(command.c_str());
     }
 
+    void resize(int width, int height) {
+        std::system(("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " +
+                     std::to_string(height))
+                        .c_str());
+    }
+
     RgbImage capture() {
         const std::string path = folder_ + "/window.png";
         std::filesystem::remove(path);
@@ -335,6 +341,39 @@ TEST(DesktopWindow, ByDefaultThePageHasTheMonitorsFourByThreeShape) {
     ASSERT_EQ(seen.width, 640);
     ASSERT_EQ(seen.height, 480);
     expectStretchedPage(seen, page, 0, 0, 640, 480);
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+}
+
+// The page placed in a black picture of the given size, as a resized window must show it.
+RgbImage pageInBlack(const RgbImage& page, int width, int height, int left, int top) {
+    RgbImage result{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3, 0)};
+    for (int y = 0; y < page.height; ++y) {
+        std::copy_n(&page.rgb[std::size_t(y) * page.width * 3], page.width * 3,
+                    &result.rgb[(std::size_t(y + top) * width + left) * 3]);
+    }
+    return result;
+}
+
+TEST(DesktopWindow, AResizedWindowShowsThePageCentredInBlackAndKeepsUpWithIt) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    runHeadless(folder, "key SPACE\nshot menu.png\nkey 2\nshot configuration.png\n");
+    const RgbImage menu = readPng(folder.file("menu.png"));
+    const RgbImage configuration = readPng(folder.file("configuration.png"));
+    ASSERT_EQ(menu.width, 640);
+
+    GameWindow game(folder.path, {"--scale", "1", "--square-pixels"});
+    ASSERT_TRUE(game.open()) << game.standardError();
+    game.press({"space"});
+    EXPECT_EQ(differingPixels(game.waitForPicture(menu), menu), 0);
+    // Wider than the page: square pixels stay whole, so the page sits between two black bands.
+    game.resize(800, 350);
+    const RgbImage wideMenu = pageInBlack(menu, 800, 350, 80, 0);
+    EXPECT_EQ(differingPixels(game.waitForPicture(wideMenu), wideMenu), 0);
+    // A change after the resize lands in the moved picture.
+    game.press({"2"});
+    const RgbImage wideConfiguration = pageInBlack(configuration, 800, 350, 80, 0);
+    EXPECT_EQ(differingPixels(game.waitForPicture(wideConfiguration), wideConfiguration), 0);
     EXPECT_EQ(game.endWithCtrlC(), 0);
 }
 
