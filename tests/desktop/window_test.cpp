@@ -292,11 +292,16 @@ TEST(DesktopWindow, ShowsEachScreenExactlyAsTheHeadlessProgramDoes) {
     EXPECT_EQ(game.endWithCtrlC(), 0);
 }
 
-// Checks that the captured window shows the page stretched into the picture rectangle, with
-// black around it. Only pixels whose source neighbourhood is one colour are compared, since
-// their colour is the same whatever the filtering did.
-void expectStretchedPage(const RgbImage& seen, const RgbImage& page, int left, int top, int width,
-                         int height) {
+struct StretchCheck {
+    int compared = 0;
+    int wrong = 0;
+};
+
+// Compares the captured window with the page stretched into the picture rectangle, with black
+// around it. Only pixels whose source neighbourhood is one colour are compared, since their
+// colour is the same whatever the filtering did.
+StretchCheck checkStretchedPage(const RgbImage& seen, const RgbImage& page, int left, int top,
+                                int width, int height) {
     int compared = 0;
     int wrong = 0;
     for (int y = 0; y < seen.height; ++y) {
@@ -323,8 +328,7 @@ void expectStretchedPage(const RgbImage& seen, const RgbImage& page, int left, i
             wrong += seen.at(x, y) != colour;
         }
     }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(compared, seen.width * seen.height / 4);
+    return {compared, wrong};
 }
 
 TEST(DesktopWindow, ByDefaultThePageHasTheMonitorsFourByThreeShape) {
@@ -337,10 +341,22 @@ TEST(DesktopWindow, ByDefaultThePageHasTheMonitorsFourByThreeShape) {
     GameWindow game(folder.path, {"--scale", "1"});
     ASSERT_TRUE(game.open()) << game.standardError();
     game.press({"space"});
-    RgbImage seen = game.steadyPicture();
+    // A slow build (the sanitizers) may still show the title screen for a while.
+    RgbImage seen;
+    StretchCheck check;
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+        seen = game.steadyPicture();
+        if (seen.width != 640 || seen.height != 480)
+            continue;
+        check = checkStretchedPage(seen, page, 0, 0, 640, 480);
+        if (check.wrong == 0)
+            break;
+    }
     ASSERT_EQ(seen.width, 640);
     ASSERT_EQ(seen.height, 480);
-    expectStretchedPage(seen, page, 0, 0, 640, 480);
+    EXPECT_EQ(check.wrong, 0);
+    EXPECT_GT(check.compared, seen.width * seen.height / 4);
     EXPECT_EQ(game.endWithCtrlC(), 0);
 }
 
