@@ -12,7 +12,8 @@ namespace quorvel::desktop {
 // The sharp scaling of PictureLayout done on the processor, for renderers without a GPU: the
 // nearest-neighbour prescale and the linear step folded into one pass, in which each picture
 // pixel blends at most two page rows and two page columns. Building the picture at its final
-// size lets a software renderer copy it without scaling.
+// size lets it go to the window without further scaling, and knowing which rows changed lets a
+// present send only those.
 // A run of picture rows, first included and end not.
 struct RowBand {
     int first = 0;
