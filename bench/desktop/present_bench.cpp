@@ -36,12 +36,16 @@ void convertAndPresent(benchmark::State& state) {
         screen.fillBox(1 + colour * 40, 1, 40 + colour * 40, 350, static_cast<Colour>(colour));
     SdlDisplay display(DisplayOptions{2, false, false});  // 1280 x 960, the 4:3 shape
     state.SetLabel(display.rendererName());
-    int x = 1;
+    // A block falls one cell a frame, so every frame is new but most of the page is not, as in
+    // play; the window surface then sends only the rows it crossed.
+    int y = 1;
     for (auto _ : state) {
-        screen.fillBox(x, 100, x + 24, 124, 14);  // a block moves, so every frame is new
-        x = x % 600 + 1;
+        screen.fillBox(301, y, 325, y + 24, 4);
+        y = y % 300 + 26;
+        screen.fillBox(301, y, 325, y + 24, 14);
         display.present(screen);
     }
+    state.counters["presents"] = static_cast<double>(display.presentCount());
 }
 BENCHMARK(convertAndPresent)->Unit(benchmark::kMicrosecond);
 

@@ -22,6 +22,24 @@ std::string sdlError(const char* what) {
 // Room left on the desktop for the window's frame and title bar.
 constexpr int FrameAllowance = 64;
 
+bool softwareRenderingAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// Four bytes a pixel with eight bits a channel: the picture can be written or converted cheaply.
+bool surfaceFormatUsable(Uint32 format) {
+    return format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(format) &&
+           SDL_BYTESPERPIXEL(format) == 4;
+}
+
+// Formats whose pixels are the scaler's own 0xAARRGGBB words, the alpha ignored or opaque.
+bool writesPictureDirectly(const SDL_Surface& surface) {
+    return (surface.format->format == SDL_PIXELFORMAT_RGB888 ||
+            surface.format->format == SDL_PIXELFORMAT_ARGB8888) &&
+           surface.pitch % static_cast<int>(sizeof(std::uint32_t)) == 0;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo() {
@@ -62,22 +80,34 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.sq
     if (window_ == nullptr)
         throw NoDisplay{sdlError("cannot open a window")};
     SDL_SetWindowMinimumSize(window_, 160, 120);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        SDL_DestroyWindow(window_);
-        throw NoDisplay{sdlError("cannot draw in the window")};
+    // A GPU renderer when there is one; otherwise the window's own surface, which lets a present
+    // send only the rows that changed, where a software renderer would send the whole window.
+    if (!softwareRenderingAsked())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr && surfaceFormatUsable(SDL_GetWindowPixelFormat(window_))) {
+        // SDL would otherwise back the surface with a GPU texture, sent whole at every update.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        drawsOnSurface_ = SDL_GetWindowSurface(window_) != nullptr;
     }
-    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640,
-                              350);
-    if (page_ == nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        throw NoDisplay{sdlError("cannot draw in the window")};
+    if (!drawsOnSurface_) {
+        if (renderer_ == nullptr)
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr) {
+            SDL_DestroyWindow(window_);
+            throw NoDisplay{sdlError("cannot draw in the window")};
+        }
+        page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  640, 350);
+        if (page_ == nullptr) {
+            SDL_DestroyRenderer(renderer_);
+            SDL_DestroyWindow(window_);
+            throw NoDisplay{sdlError("cannot draw in the window")};
+        }
+        SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+        SDL_RendererInfo info{};
+        softwareRenderer_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
-    SDL_RendererInfo info{};
-    softwareRenderer_ =
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
     SDL_DisplayMode mode{};
     int hertz = 60;
@@ -93,12 +123,16 @@ SdlDisplay::~SdlDisplay() {
         SDL_DestroyTexture(scaled_);
     if (prescaled_ != nullptr)
         SDL_DestroyTexture(prescaled_);
-    SDL_DestroyTexture(page_);
-    SDL_DestroyRenderer(renderer_);
+    if (page_ != nullptr)
+        SDL_DestroyTexture(page_);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
 
 const char* SdlDisplay::rendererName() const {
+    if (drawsOnSurface_)
+        return "window surface";
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
 }
@@ -213,7 +247,7 @@ void SdlDisplay::drawWithScaler(const PageScreen& screen, const PictureLayout& l
     SDL_RenderCopy(renderer_, scaled_, nullptr, &target);
 }
 
-void SdlDisplay::present(const PageScreen& screen) {
+void SdlDisplay::presentWithRenderer(const PageScreen& screen) {
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
     const PictureLayout layout = layoutPicture(output, squarePixels_);
@@ -228,12 +262,76 @@ void SdlDisplay::present(const PageScreen& screen) {
     else
         drawWithTextures(screen, layout);
     SDL_RenderPresent(renderer_);
+}
 
+bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
+    // A new surface holds nothing yet, and an exposed window may have lost what it showed. A
+    // present that fails leaves the next one to draw everything.
+    const SDL_Surface* previous = lastSurface_;
+    lastSurface_ = nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
+        return false;
+    const PixelSize output{surface->w, surface->h};
+    const PictureLayout layout = layoutPicture(output, squarePixels_);
+    if (layout.picture.width <= 0 || layout.picture.height <= 0)
+        return false;
+    const bool whole =
+        windowChanged_ || !presentedOnce_ || surface != previous || !(output == lastSurfaceSize_);
+    scaler_.configure(layout);
+    RowBand rows = scaler_.update(screen.shownPixels());
+    if (whole)
+        rows = {0, scaler_.size().height};
+    if (rows.empty()) {
+        lastSurface_ = surface;
+        return false;
+    }
+
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    if (whole)
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    char* topLeft = static_cast<char*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(layout.picture.y) * surface->pitch +
+                    static_cast<std::ptrdiff_t>(layout.picture.x) * surface->format->BytesPerPixel;
+    if (writesPictureDirectly(*surface)) {
+        scaler_.copyRows(rows, reinterpret_cast<std::uint32_t*>(topLeft),
+                         surface->pitch / static_cast<int>(sizeof(std::uint32_t)));
+    } else {
+        SDL_ConvertPixels(
+            scaler_.size().width, rows.count(), SDL_PIXELFORMAT_ARGB8888, scaler_.row(rows.first),
+            scaler_.size().width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+            topLeft + static_cast<std::ptrdiff_t>(rows.first) * surface->pitch, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+
+    const SDL_Rect band{layout.picture.x, layout.picture.y + rows.first, layout.picture.width,
+                        rows.count()};
+    const int updated =
+        whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    if (updated != 0)
+        return false;
+    lastSurface_ = surface;
+    lastSurfaceSize_ = output;
+    return true;
+}
+
+void SdlDisplay::present(const PageScreen& screen) {
+    bool sent = true;
+    if (drawsOnSurface_)
+        sent = presentOnSurface(screen);
+    else
+        presentWithRenderer(screen);
+
+    // Even a present that failed counts as done, so that a window that cannot be drawn in is not
+    // retried at every refresh; the next change or window event tries again.
     presentedVersion_ = screen.shownVersion();
     presentedOnce_ = true;
     windowChanged_ = false;
     lastPresent_ = Clock::now();
-    ++presentCount_;
+    if (sent)
+        ++presentCount_;
 }
 
 }  // namespace quorvel::desktop

@@ -36,8 +36,10 @@ class SdlVideo {
     SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-// The game's window. It shows the shown page through one streaming 640 x 350 texture, presenting
-// only when the page changed or the window needs it, and at most once per display refresh.
+// The game's window. With a GPU it shows the shown page through one streaming 640 x 350 texture;
+// without one it writes the sharply scaled picture straight into the window's surface and sends
+// the display only the rows that changed. It presents only when the page changed or the window
+// needs it, and at most once per display refresh.
 class SdlDisplay {
   public:
     explicit SdlDisplay(const DisplayOptions& options);
@@ -68,6 +70,9 @@ class SdlDisplay {
     void ensurePrescaleTarget(PixelSize size);
     void drawWithTextures(const PageScreen& screen, const PictureLayout& layout);
     void drawWithScaler(const PageScreen& screen, const PictureLayout& layout);
+    void presentWithRenderer(const PageScreen& screen);
+    // Returns whether anything was sent to the display.
+    bool presentOnSurface(const PageScreen& screen);
 
     bool squarePixels_;
     SDL_Window* window_ = nullptr;
@@ -79,6 +84,11 @@ class SdlDisplay {
     bool softwareRenderer_ = false;
     SharpScaler scaler_;
     SDL_Texture* scaled_ = nullptr;
+    // Without a GPU there is no renderer at all: a window's surface and a renderer exclude each
+    // other. The surface is fetched at every present, since resizing replaces it.
+    bool drawsOnSurface_ = false;
+    const SDL_Surface* lastSurface_ = nullptr;
+    PixelSize lastSurfaceSize_;
     std::uint64_t presentedVersion_ = 0;
     bool presentedOnce_ = false;
     bool windowChanged_ = true;

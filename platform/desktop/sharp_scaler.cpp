@@ -32,9 +32,16 @@ std::vector<SharpScaler::Tap> SharpScaler::taps(int outputs, int prescaled, int 
         const int above = std::min(below + 1, prescaled - 1);
         const int first = below / multiple;
         const int second = above / multiple;
-        const unsigned weight =
+        unsigned weight =
             first == second ? 0u : static_cast<unsigned>(std::lround((at - below) * 256));
-        result[static_cast<std::size_t>(i)] = Tap{first, second, weight};
+        // A weight that rounds to nothing or to everything samples one page row alone, and must
+        // not count as depending on the other when changed rows are traced to the picture.
+        if (weight == 0)
+            result[static_cast<std::size_t>(i)] = Tap{first, first, 0};
+        else if (weight == 256)
+            result[static_cast<std::size_t>(i)] = Tap{second, second, 0};
+        else
+            result[static_cast<std::size_t>(i)] = Tap{first, second, weight};
     }
     return result;
 }
@@ -53,16 +60,17 @@ void SharpScaler::configure(const PictureLayout& layout) {
     built_ = false;
 }
 
-void SharpScaler::render(std::span<const Colour, PageBytes> page, std::uint32_t* picture,
-                         int pitchPixels) {
+RowBand SharpScaler::update(std::span<const Colour, PageBytes> page) {
     std::array<std::uint32_t, ScreenWidth> argb{};
     const std::size_t width = static_cast<std::size_t>(size_.width);
+    bool anyChanged = false;
     for (int row = 0; row < ScreenHeight; ++row) {
         const Colour* source = page.data() + row * ScreenWidth;
         Colour* last = &lastPage_[static_cast<std::size_t>(row) * ScreenWidth];
         rowChanged_[row] = !built_ || std::memcmp(source, last, ScreenWidth) != 0;
         if (!rowChanged_[row])
             continue;
+        anyChanged = true;
         std::memcpy(last, source, ScreenWidth);
         for (int column = 0; column < ScreenWidth; ++column)
             argb[column] = 0xFF000000u | PaletteRgb[source[column] & 15];
@@ -74,24 +82,41 @@ void SharpScaler::render(std::span<const Colour, PageBytes> page, std::uint32_t*
         }
     }
     built_ = true;
+    RowBand changed{size_.height, 0};
+    if (!anyChanged)
+        return {};
     for (int y = 0; y < size_.height; ++y) {
         const Tap& tap = rows_[static_cast<std::size_t>(y)];
+        if (!rowChanged_[tap.first] && !rowChanged_[tap.second])
+            continue;
+        changed.first = std::min(changed.first, y);
+        changed.end = y + 1;
         std::uint32_t* built = &picture_[static_cast<std::size_t>(y) * width];
-        if (rowChanged_[tap.first] || rowChanged_[tap.second]) {
-            const std::uint32_t* first = &wideRows_[tap.first * width];
-            const std::uint32_t* second = &wideRows_[tap.second * width];
-            if (tap.weight == 0) {
-                std::memcpy(built, first, width * sizeof(std::uint32_t));
-            } else {
-                for (std::size_t x = 0; x < width; ++x) {
-                    built[x] =
-                        first[x] == second[x] ? first[x] : blend(first[x], second[x], tap.weight);
-                }
-            }
+        const std::uint32_t* first = &wideRows_[tap.first * width];
+        const std::uint32_t* second = &wideRows_[tap.second * width];
+        if (tap.weight == 0) {
+            std::memcpy(built, first, width * sizeof(std::uint32_t));
+        } else {
+            for (std::size_t x = 0; x < width; ++x)
+                built[x] =
+                    first[x] == second[x] ? first[x] : blend(first[x], second[x], tap.weight);
         }
-        std::memcpy(picture + static_cast<std::ptrdiff_t>(y) * pitchPixels, built,
+    }
+    return changed;
+}
+
+void SharpScaler::copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels) const {
+    const std::size_t width = static_cast<std::size_t>(size_.width);
+    for (int y = std::max(rows.first, 0); y < std::min(rows.end, size_.height); ++y) {
+        std::memcpy(picture + static_cast<std::ptrdiff_t>(y) * pitchPixels, row(y),
                     width * sizeof(std::uint32_t));
     }
+}
+
+void SharpScaler::render(std::span<const Colour, PageBytes> page, std::uint32_t* picture,
+                         int pitchPixels) {
+    update(page);
+    copyRows({0, size_.height}, picture, pitchPixels);
 }
 
 }  // namespace quorvel::desktop

@@ -12,14 +12,35 @@ namespace quorvel::desktop {
 // The sharp scaling of PictureLayout done on the processor, for renderers without a GPU: the
 // nearest-neighbour prescale and the linear step folded into one pass, in which each picture
 // pixel blends at most two page rows and two page columns. Building the picture at its final
-// size lets a software renderer copy it without scaling.
+// size lets it go to the window without further scaling, and knowing which rows changed lets a
+// present send only those.
+// A run of picture rows, first included and end not.
+struct RowBand {
+    int first = 0;
+    int end = 0;
+    bool empty() const { return end <= first; }
+    int count() const { return empty() ? 0 : end - first; }
+    bool operator==(const RowBand&) const = default;
+};
+
 class SharpScaler {
   public:
     void configure(const PictureLayout& layout);
     PixelSize size() const { return size_; }
 
-    // Fills the picture (rows pitchPixels apart) from a page of colour indices. Only the page
-    // rows that changed since the last call are scaled again.
+    // Brings the picture held inside up to date with a page of colour indices, scaling again only
+    // the page rows that changed since the last update, and returns the band of picture rows
+    // that may now differ: every row that samples a changed page row, blended rows included. The
+    // first update after configure() changes the whole picture.
+    RowBand update(std::span<const Colour, PageBytes> page);
+    // Copies picture rows to a picture of the same width whose rows are pitchPixels apart.
+    void copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels) const;
+    // Rows of the picture held inside, 0xAARRGGBB with opaque alpha.
+    const std::uint32_t* row(int y) const {
+        return &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width)];
+    }
+
+    // Fills the whole picture (rows pitchPixels apart) from a page: update() then copyRows().
     void render(std::span<const Colour, PageBytes> page, std::uint32_t* picture, int pitchPixels);
 
   private:

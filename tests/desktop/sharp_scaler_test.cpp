@@ -97,5 +97,92 @@ TEST(SharpScaler, RedrawingOnlyChangedRowsGivesTheSamePictureAsAFreshScaler) {
     EXPECT_EQ(scale(reused, screen).pixels, scale(fresh, screen).pixels);
 }
 
+// The picture rows that differ between two pages, found by scaling each afresh.
+RowBand differingRows(const PictureLayout& layout, const PageScreen& before,
+                      const PageScreen& after) {
+    SharpScaler one;
+    SharpScaler other;
+    one.configure(layout);
+    other.configure(layout);
+    const Scaled a = scale(one, before);
+    const Scaled b = scale(other, after);
+    RowBand rows{a.size.height, 0};
+    for (int y = 0; y < a.size.height; ++y) {
+        for (int x = 0; x < a.size.width; ++x) {
+            if (a.at(x, y) != b.at(x, y)) {
+                rows.first = std::min(rows.first, y);
+                rows.end = y + 1;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(SharpScaler, ReportsExactlyThePictureRowsAChangedPageRowReaches) {
+    struct Case {
+        PixelSize output;
+        bool squarePixels;
+        bool blends;  // whether some picture rows mix a changed row with its neighbour
+    };
+    const Case cases[] = {
+        {{1280, 960}, false, true}, {{640, 480}, false, true}, {{1000, 750}, false, true},
+        {{1280, 700}, true, false}, {{640, 350}, true, false},
+    };
+    for (const Case& c : cases) {
+        const PictureLayout layout = layoutPicture(c.output, c.squarePixels);
+        bool blended = false;
+        for (int pageRow : {0, 1, 2, 174, 175, 348, 349}) {
+            SCOPED_TRACE(std::to_string(c.output.width) + " x " + std::to_string(c.output.height) +
+                         ", page row " + std::to_string(pageRow));
+            PageMemory beforeMemory;
+            PageScreen before(beforeMemory);
+            PageMemory afterMemory;
+            PageScreen after(afterMemory);
+            after.fillBox(1, pageRow + 1, 640, pageRow + 1, 15);
+
+            SharpScaler scaler;
+            scaler.configure(layout);
+            ASSERT_EQ(scaler.update(before.shownPixels()), (RowBand{0, scaler.size().height}));
+            const RowBand band = scaler.update(after.shownPixels());
+            const RowBand expected = differingRows(layout, before, after);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(band, expected) << band.first << ".." << band.end << " instead of "
+                                      << expected.first << ".." << expected.end;
+
+            std::vector<std::uint32_t> picture(static_cast<std::size_t>(scaler.size().width) *
+                                               scaler.size().height);
+            scaler.copyRows(band, picture.data(), scaler.size().width);
+            for (int y = band.first; y < band.end; ++y) {
+                const std::uint32_t shown =
+                    picture[static_cast<std::size_t>(y) * scaler.size().width];
+                blended |= shown != argbOf(0) && shown != argbOf(15);
+            }
+        }
+        EXPECT_EQ(blended, c.blends) << c.output.width << " x " << c.output.height;
+    }
+}
+
+TEST(SharpScaler, ChangesFarApartShareOneBandAndNoChangeReportsNone) {
+    PageMemory memory;
+    PageScreen screen(memory);
+    drawStripes(screen);
+    SharpScaler scaler;
+    const PictureLayout layout = layoutPicture({1280, 960}, false);
+    scaler.configure(layout);
+    scaler.update(screen.shownPixels());
+    EXPECT_TRUE(scaler.update(screen.shownPixels()).empty());
+
+    PageMemory beforeMemory;
+    PageScreen before(beforeMemory);
+    drawStripes(before);
+    screen.fillBox(101, 31, 125, 55, 14);
+    screen.fillBox(301, 301, 325, 325, 14);
+    EXPECT_EQ(scaler.update(screen.shownPixels()), differingRows(layout, before, screen));
+    // Configuring for another size starts over with the whole picture.
+    scaler.configure(layoutPicture({640, 480}, false));
+    EXPECT_EQ(scaler.update(screen.shownPixels()), (RowBand{0, 480}));
+}
+
 }  // namespace
 }  // namespace quorvel::desktop

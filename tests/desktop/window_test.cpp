@@ -181,6 +181,12 @@ class GameWindow {
         std::system(command.c_str());
     }
 
+    void resize(int width, int height) {
+        std::system(("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " +
+                     std::to_string(height))
+                        .c_str());
+    }
+
     RgbImage capture() {
         const std::string path = folder_ + "/window.png";
         std::filesystem::remove(path);
@@ -286,11 +292,16 @@ TEST(DesktopWindow, ShowsEachScreenExactlyAsTheHeadlessProgramDoes) {
     EXPECT_EQ(game.endWithCtrlC(), 0);
 }
 
-// Checks that the captured window shows the page stretched into the picture rectangle, with
-// black around it. Only pixels whose source neighbourhood is one colour are compared, since
-// their colour is the same whatever the filtering did.
-void expectStretchedPage(const RgbImage& seen, const RgbImage& page, int left, int top, int width,
-                         int height) {
+struct StretchCheck {
+    int compared = 0;
+    int wrong = 0;
+};
+
+// Compares the captured window with the page stretched into the picture rectangle, with black
+// around it. Only pixels whose source neighbourhood is one colour are compared, since their
+// colour is the same whatever the filtering did.
+StretchCheck checkStretchedPage(const RgbImage& seen, const RgbImage& page, int left, int top,
+                                int width, int height) {
     int compared = 0;
     int wrong = 0;
     for (int y = 0; y < seen.height; ++y) {
@@ -317,8 +328,7 @@ void expectStretchedPage(const RgbImage& seen, const RgbImage& page, int left, i
             wrong += seen.at(x, y) != colour;
         }
     }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(compared, seen.width * seen.height / 4);
+    return {compared, wrong};
 }
 
 TEST(DesktopWindow, ByDefaultThePageHasTheMonitorsFourByThreeShape) {
@@ -331,10 +341,55 @@ TEST(DesktopWindow, ByDefaultThePageHasTheMonitorsFourByThreeShape) {
     GameWindow game(folder.path, {"--scale", "1"});
     ASSERT_TRUE(game.open()) << game.standardError();
     game.press({"space"});
-    RgbImage seen = game.steadyPicture();
+    // A slow build (the sanitizers) may still show the title screen for a while.
+    RgbImage seen;
+    StretchCheck check;
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+        seen = game.steadyPicture();
+        if (seen.width != 640 || seen.height != 480)
+            continue;
+        check = checkStretchedPage(seen, page, 0, 0, 640, 480);
+        if (check.wrong == 0)
+            break;
+    }
     ASSERT_EQ(seen.width, 640);
     ASSERT_EQ(seen.height, 480);
-    expectStretchedPage(seen, page, 0, 0, 640, 480);
+    EXPECT_EQ(check.wrong, 0);
+    EXPECT_GT(check.compared, seen.width * seen.height / 4);
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+}
+
+// The page placed in a black picture of the given size, as a resized window must show it.
+RgbImage pageInBlack(const RgbImage& page, int width, int height, int left, int top) {
+    RgbImage result{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3, 0)};
+    for (int y = 0; y < page.height; ++y) {
+        std::copy_n(&page.rgb[std::size_t(y) * page.width * 3], page.width * 3,
+                    &result.rgb[(std::size_t(y + top) * width + left) * 3]);
+    }
+    return result;
+}
+
+TEST(DesktopWindow, AResizedWindowShowsThePageCentredInBlackAndKeepsUpWithIt) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    runHeadless(folder, "key SPACE\nshot menu.png\nkey 2\nshot configuration.png\n");
+    const RgbImage menu = readPng(folder.file("menu.png"));
+    const RgbImage configuration = readPng(folder.file("configuration.png"));
+    ASSERT_EQ(menu.width, 640);
+
+    GameWindow game(folder.path, {"--scale", "1", "--square-pixels"});
+    ASSERT_TRUE(game.open()) << game.standardError();
+    game.press({"space"});
+    EXPECT_EQ(differingPixels(game.waitForPicture(menu), menu), 0);
+    // Wider than the page: square pixels stay whole, so the page sits between two black bands.
+    game.resize(800, 350);
+    const RgbImage wideMenu = pageInBlack(menu, 800, 350, 80, 0);
+    EXPECT_EQ(differingPixels(game.waitForPicture(wideMenu), wideMenu), 0);
+    // A change after the resize lands in the moved picture.
+    game.press({"2"});
+    const RgbImage wideConfiguration = pageInBlack(configuration, 800, 350, 80, 0);
+    EXPECT_EQ(differingPixels(game.waitForPicture(wideConfiguration), wideConfiguration), 0);
     EXPECT_EQ(game.endWithCtrlC(), 0);
 }
 
