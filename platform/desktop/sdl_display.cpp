@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/desktop/palette_conversion.h"
 #include "platform/page_screen.h"
@@ -25,6 +26,34 @@ constexpr int FrameAllowance = 64;
 bool softwareRenderingAsked() {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+}
+
+bool rendererAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver != nullptr && *driver != '\0';
+}
+
+// Mesa's llvmpipe, softpipe and swrast call themselves accelerated but rasterise on the
+// processor, where scaling a whole texture for every present costs ten times what sending the
+// changed rows of the window's surface does.
+bool rasterisesOnProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0 ||
+        SDL_GL_GetCurrentContext() == nullptr) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    const std::string_view description(reinterpret_cast<const char*>(name));
+    for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (description.find(software) != std::string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 // Four bytes a pixel with eight bits a channel: the picture can be written or converted cheaply.
@@ -75,15 +104,27 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.sq
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.width, size.height, flags);
-    if (window_ == nullptr)
-        throw NoDisplay{sdlError("cannot open a window")};
-    SDL_SetWindowMinimumSize(window_, 160, 120);
+    // Hidden until the way of drawing is settled, which may take a second window.
+    auto createWindow = [&] {
+        window_ = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height, flags | SDL_WINDOW_HIDDEN);
+        if (window_ == nullptr)
+            throw NoDisplay{sdlError("cannot open a window")};
+        SDL_SetWindowMinimumSize(window_, 160, 120);
+    };
+    createWindow();
     // A GPU renderer when there is one; otherwise the window's own surface, which lets a present
     // send only the rows that changed, where a software renderer would send the whole window.
+    // A renderer named explicitly in SDL_RENDER_DRIVER is taken as it is.
     if (!softwareRenderingAsked())
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ != nullptr && !rendererAsked() && rasterisesOnProcessor(renderer_)) {
+        // A window that has held a GL renderer is a GL window; start over with a plain one.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_DestroyWindow(window_);
+        createWindow();
+    }
     if (renderer_ == nullptr && surfaceFormatUsable(SDL_GetWindowPixelFormat(window_))) {
         // SDL would otherwise back the surface with a GPU texture, sent whole at every update.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -108,6 +149,8 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.sq
         softwareRenderer_ =
             SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+
+    SDL_ShowWindow(window_);
 
     SDL_DisplayMode mode{};
     int hertz = 60;

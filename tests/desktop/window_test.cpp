@@ -278,18 +278,25 @@ TEST(DesktopWindow, ShowsEachScreenExactlyAsTheHeadlessProgramDoes) {
     }
     runHeadless(folder, script);
 
-    GameWindow game(folder.path, {"--scale", "1", "--square-pixels"});
-    ASSERT_TRUE(game.open()) << game.standardError();
-    for (std::size_t i = 0; i < std::size(ScreenSteps); ++i) {
-        SCOPED_TRACE(ScreenSteps[i].what);
-        const RgbImage expected = readPng(folder.file("step" + std::to_string(i) + ".png"));
-        ASSERT_EQ(expected.width, 640);
-        game.press(ScreenSteps[i].pressed);
-        const RgbImage seen = game.waitForPicture(expected);
-        EXPECT_EQ(differingPixels(seen, expected), 0)
-            << "window " << seen.width << " x " << seen.height;
+    // Both ways of drawing: the one the program picks here (the window's surface, as Xvfb's GL
+    // rasterises on the processor), and a GL renderer's textures, as on a machine with a GPU.
+    for (const char* renderer : {"", "opengl"}) {
+        SCOPED_TRACE(std::string("renderer '") + renderer + "'");
+        setenv("SDL_RENDER_DRIVER", renderer, 1);
+        GameWindow game(folder.path, {"--scale", "1", "--square-pixels"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        for (std::size_t i = 0; i < std::size(ScreenSteps); ++i) {
+            SCOPED_TRACE(ScreenSteps[i].what);
+            const RgbImage expected = readPng(folder.file("step" + std::to_string(i) + ".png"));
+            ASSERT_EQ(expected.width, 640);
+            game.press(ScreenSteps[i].pressed);
+            const RgbImage seen = game.waitForPicture(expected);
+            EXPECT_EQ(differingPixels(seen, expected), 0)
+                << "window " << seen.width << " x " << seen.height;
+        }
+        EXPECT_EQ(game.endWithCtrlC(), 0);
     }
-    EXPECT_EQ(game.endWithCtrlC(), 0);
+    unsetenv("SDL_RENDER_DRIVER");
 }
 
 struct StretchCheck {
