@@ -3,6 +3,7 @@
 
 #include "app/program.h"
 #include "app/start_up.h"
+#include "assets/placed_text.h"
 #include "game/game_screen.h"
 #include "screens/configuration_screen.h"
 #include "screens/contribution_screen.h"
@@ -12,18 +13,9 @@ namespace quorvel {
 
 namespace {
 
-struct TextLine {
-    std::string_view text;
-    int x, y;
-};
+constexpr PlacedText Heading{"Kelvanware Quorvel Version 1.00", 166, 6};
 
-struct Point {
-    int x, y;
-};
-
-constexpr TextLine Heading{"Kelvanware Quorvel Version 1.00", 166, 6};
-
-constexpr std::array<TextLine, 5> MenuLines{{
+constexpr std::array<PlacedText, 5> MenuLines{{
     {"<1> Start Game", 201, 76},
     {"<2> Game Configuration", 201, 91},
     {"<3> Help", 201, 106},
@@ -32,7 +24,7 @@ constexpr std::array<TextLine, 5> MenuLines{{
 }};
 
 // Top-left corners of the digit pictures 0 to 9, a loose row near the bottom-left corner.
-constexpr std::array<Point, 10> DigitPlaces{{
+constexpr DigitLayout DigitPlaces{{
     {21, 301},
     {51, 321},
     {81, 281},
@@ -45,7 +37,7 @@ constexpr std::array<Point, 10> DigitPlaces{{
     {291, 286},
 }};
 
-constexpr std::array<TextLine, 2> CreditsLines{{
+constexpr std::array<PlacedText, 2> CreditsLines{{
     {"(C) 2026 Kelvanware", 401, 311},
     {"All Rights Reserved", 401, 321},
 }};
@@ -57,18 +49,13 @@ void drawMainMenu(Program& program) {
     screen.selectPages(0, 0);
     screen.clearScreen();
     screen.outlineBox(1, 1, 640, 350, 15);
-    drawGlyphText(program, Heading.text, Heading.x, Heading.y);
+    drawPlacedText(program, Heading);
     // The brown panel shows as a 20-pixel edge above and left of the blue one.
     screen.fillBox(161, 41, 500, 140, 6);
     screen.fillBox(181, 61, 520, 160, 1);
-    for (const TextLine& line : MenuLines)
-        drawGlyphText(program, line.text, line.x, line.y);
-    for (std::size_t digit = 0; digit < DigitPlaces.size(); ++digit) {
-        screen.putImage(DigitPlaces[digit].x, DigitPlaces[digit].y, program.digitClips[digit],
-                        PutMode::Xor);
-    }
-    for (const TextLine& line : CreditsLines)
-        drawGlyphText(program, line.text, line.x, line.y);
+    drawPlacedTexts(program, MenuLines);
+    putDigitClips(program, DigitPlaces, PutMode::Xor);
+    drawPlacedTexts(program, CreditsLines);
 }
 
 void runMainMenu(Program& program) {

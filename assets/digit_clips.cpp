@@ -27,4 +27,10 @@ void buildDigitClips(Program& program) {
     }
 }
 
+void putDigitClips(Program& program, const DigitLayout& layout, PutMode mode) {
+    for (std::size_t digit = 0; digit < layout.size(); ++digit)
+        program.platform.screen.putImage(layout[digit].x, layout[digit].y,
+                                         program.digitClips[digit], mode);
+}
+
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/image.h"
+#include "platform/screen.h"
 
 namespace quorvel {
 
@@ -15,5 +16,13 @@ using DigitClips = std::array<Image, 10>;
 
 // Runs CLIPS once per digit on page 1 (page 0 stays on view) and captures each picture.
 void buildDigitClips(Program& program);
+
+// Where the screens that show all ten pictures put each one: its top-left corner, digit 0 first.
+struct DigitPlace {
+    int x, y;
+};
+using DigitLayout = std::array<DigitPlace, 10>;
+
+void putDigitClips(Program& program, const DigitLayout& layout, PutMode mode);
 
 }  // namespace quorvel

@@ -11,9 +11,9 @@ struct Program;
 
 // The character codes that have an image, in the order the images are built.
 inline constexpr std::array<unsigned char, 49> GlyphCharacters{
-    32, 33, 36, 40, 41, 44, 45, 46, 47,           // space ! $ ( ) , - . /
-    48, 49, 50, 51, 52, 53, 54, 55, 56, 57,       // 0 to 9
-    58, 60, 62, 63,                               // : < > ?
+    32, 33, 36, 40, 41, 44, 45, 46, 47,      // space ! $ ( ) , - . /
+    48, 49, 50, 51, 52, 53, 54, 55, 56, 57,  // 0 to 9
+    58, 60, 62, 63,                          // : < > ?
     65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77,
     78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90,  // A to Z
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "assets/placed_text.h"
 #include "game/falling_loop.h"
 #include "game/score_text.h"
 
@@ -17,26 +18,17 @@ struct Box {
     Colour colour;
 };
 
-struct Point {
-    int x, y;
-};
-
-struct TextLine {
-    std::string_view text;
-    int x, y;
-};
-
 constexpr Box Backdrop{1, 1, 640, 350, 1};
 // The black Tank inside leaves a magenta frame 10 pixels wide on every side.
 constexpr Box TankFrame{11, 21, 280, 340, 5};
 constexpr Box TankArea{21, 31, 270, 330, 0};
 
-constexpr TextLine TitleLine{"Kelvanware Quorvel Version 1.00", 311, 21};
-constexpr TextLine CreditsLine{"Written By Kelvanware (C) 2026", 311, 31};
+constexpr PlacedText TitleLine{"Kelvanware Quorvel Version 1.00", 311, 21};
+constexpr PlacedText CreditsLine{"Written By Kelvanware (C) 2026", 311, 31};
 static_assert(CreditsLine.text.size() <= 31);
 
 // Top-left corners of the decorative digits 0 to 9: 30 pixels apart at irregular heights.
-constexpr std::array<Point, 10> DecorativeDigits{{
+constexpr DigitLayout DecorativeDigits{{
     {311, 51},
     {341, 71},
     {371, 61},
@@ -64,14 +56,11 @@ void startGame(Program& program) {
     fill(screen, TankFrame);
     fill(screen, TankArea);
     // Inverted, each clip's black digit on yellow shows as a white digit on the blue backdrop.
-    for (std::size_t digit = 0; digit < DecorativeDigits.size(); ++digit) {
-        screen.putImage(DecorativeDigits[digit].x, DecorativeDigits[digit].y,
-                        program.digitClips[digit], PutMode::InvertedCopy);
-    }
+    putDigitClips(program, DecorativeDigits, PutMode::InvertedCopy);
     drawGlyphText(program, std::string(ScoreLabel) + scoreText(program.gameState.score),
                   ScoreLabelX, ScoreLineY);
-    drawGlyphText(program, TitleLine.text, TitleLine.x, TitleLine.y);
-    drawGlyphText(program, CreditsLine.text, CreditsLine.x, CreditsLine.y);
+    drawPlacedText(program, TitleLine);
+    drawPlacedText(program, CreditsLine);
     runFallingLoop(program);
 }
 

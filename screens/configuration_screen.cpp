@@ -4,7 +4,7 @@
 
 #include "app/program.h"
 #include "screens/blue_backdrop.h"
-#include "screens/placed_text.h"
+#include "assets/placed_text.h"
 #include "screens/setting_texts.h"
 
 namespace quorvel {

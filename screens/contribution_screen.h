@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screens/placed_text.h"
+#include "assets/placed_text.h"
 
 namespace quorvel {
 

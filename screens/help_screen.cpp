@@ -5,7 +5,7 @@
 #include "app/program.h"
 #include "screens/blue_backdrop.h"
 #include "screens/help_pages.h"
-#include "screens/placed_text.h"
+#include "assets/placed_text.h"
 
 namespace quorvel {
 

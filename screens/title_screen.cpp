@@ -3,20 +3,16 @@
 #include <array>
 
 #include "app/program.h"
+#include "assets/placed_text.h"
 #include "screens/blue_backdrop.h"
-#include "screens/placed_text.h"
 #include "screens/title_logo.h"
 
 namespace quorvel {
 
 namespace {
 
-struct Point {
-    int x, y;
-};
-
 // Top-left corners of the digit pictures 0 to 9, scattered clear of the logo and the text.
-constexpr std::array<Point, 10> DigitPlaces{{
+constexpr DigitLayout DigitPlaces{{
     {21, 21},
     {71, 81},
     {141, 71},
@@ -44,10 +40,7 @@ void showTitleScreen(Program& program) {
     screen.selectPages(0, 0);
     screen.clearScreen();
     fillBlueBackdrop(screen);
-    for (std::size_t digit = 0; digit < DigitPlaces.size(); ++digit) {
-        screen.putImage(DigitPlaces[digit].x, DigitPlaces[digit].y, program.digitClips[digit],
-                        PutMode::Copy);
-    }
+    putDigitClips(program, DigitPlaces, PutMode::Copy);
     drawTitleLogo(screen);
     drawPlacedTexts(program, TitleLines);
     // Polling rather than waitKey takes an extended key whole, so nothing of it reaches the menu.
