@@ -30,7 +30,8 @@ bool drawDigit(const std::string& clips, int fd, const char* name) {
     std::array<char*, 5> argv{program.data(), option.data(), foreground.data(), background.data(),
                               nullptr};
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0) {
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) !=
+        0) {
         return false;
     }
     int status = 0;
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     }
     std::vector<quorvel::Colour> icon(IconSize * IconSize, 5);
     for (int y = 6; y < IconSize - 6; ++y)
-        for (int x = 6; x < IconSize - 6; ++x) icon[y * IconSize + x] = 0;
+        for (int x = 6; x < IconSize - 6; ++x)
+            icon[y * IconSize + x] = 0;
     // 4 5 over 6 5: a consecutive row below, as the game's rules would clear it.
     const std::array<const char*, 4> names{"FOUR#", "FIVE#", "SIX#", "FIVE#"};
     for (std::size_t i = 0; i < names.size(); ++i) {

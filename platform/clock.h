@@ -8,7 +8,7 @@ constexpr double TickSeconds = 65536.0 / 1193182.0;
 constexpr long TicksPerDay = 0x1800B0;
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Local time of day in whole clock ticks, as seconds; returns to 0 at midnight.

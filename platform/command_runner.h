@@ -5,7 +5,7 @@
 namespace quorvel {
 
 class CommandRunner {
-public:
+  public:
     virtual ~CommandRunner() = default;
 
     // Runs the line through the command interpreter with the drawing page handed over, waits for

@@ -6,7 +6,7 @@ namespace quorvel {
 
 // Keys arrive as strings: one character, or NUL followed by the scan code for an extended key.
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
 
     // Exactly one character. An extended key takes two calls: NUL, then its held-back scan code.

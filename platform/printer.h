@@ -5,7 +5,7 @@
 namespace quorvel {
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
 
     // Sends the text followed by CR LF. A destination that fails throws FatalError.

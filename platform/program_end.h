@@ -14,7 +14,7 @@ struct ProgramEnd {
 // A platform failure the game cannot recover from. The message names the failure and is printed
 // once at the entry as "quorvel: <message>"; the program then ends with status 1.
 class FatalError : public std::runtime_error {
-public:
+  public:
     explicit FatalError(const std::string& message) : std::runtime_error(message) {}
 };
 

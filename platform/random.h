@@ -3,7 +3,7 @@
 namespace quorvel {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
 
     virtual void seedRandom(float seed) = 0;

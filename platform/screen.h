@@ -14,7 +14,7 @@ constexpr int PageCount = 2;
 // to 640 at the right, y from 1 at the top to 350 at the bottom; rectangles include both corners.
 // All operations act on the drawing page; only the shown page reaches the display.
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
 
     virtual void selectPages(int drawingPage, int shownPage) = 0;

@@ -5,7 +5,7 @@
 namespace quorvel {
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
 
     // Waits for the tone before it to end, then starts this one and returns at once.

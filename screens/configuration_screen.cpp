@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/program.h"
-#include "screens/blue_backdrop.h"
 #include "assets/placed_text.h"
+#include "screens/blue_backdrop.h"
 #include "screens/setting_texts.h"
 
 namespace quorvel {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "app/program.h"
+#include "assets/placed_text.h"
 #include "screens/blue_backdrop.h"
 #include "screens/help_pages.h"
-#include "assets/placed_text.h"
 
 namespace quorvel {
 

@@ -20,6 +20,8 @@ void advanceFallDelay(Settings& settings) {
     }
 }
 
-void toggleSound(Settings& settings) { settings.soundOff = settings.soundOff == 0.0f ? -1.0f : 0.0f; }
+void toggleSound(Settings& settings) {
+    settings.soundOff = settings.soundOff == 0.0f ? -1.0f : 0.0f;
+}
 
 }  // namespace quorvel

@@ -96,7 +96,9 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
-const char* quorvelBinary() { return QUORVEL_BINARY; }
+const char* quorvelBinary() {
+    return QUORVEL_BINARY;
+}
 
 RunResult runQuorvel(const std::vector<std::string>& arguments, const std::string& workingFolder) {
     TemporaryFolder scratch;
