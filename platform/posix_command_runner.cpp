@@ -79,6 +79,8 @@ void PosixCommandRunner::runCommand(std::string_view commandLine) {
             for (std::string& word : *words)
                 arguments.push_back(word.data());
             arguments.push_back(nullptr);
+            // Our own command vanished or cannot run: like a command the shell cannot find,
+            // this is not noticed.
             spawnAndWait(program.c_str(), arguments.data());
             return;
         }
@@ -87,10 +89,13 @@ void PosixCommandRunner::runCommand(std::string_view commandLine) {
     char shell[] = "/bin/sh";
     char dashC[] = "-c";
     char* arguments[] = {shell, dashC, line.data(), nullptr};
-    spawnAndWait(shell, arguments);
+    if (int error = spawnAndWait(shell, arguments); error != 0) {
+        throw FatalError(std::string("command interpreter error: cannot start /bin/sh: ") +
+                         std::strerror(error));
+    }
 }
 
-void PosixCommandRunner::spawnAndWait(const char* program, char* const arguments[]) {
+int PosixCommandRunner::spawnAndWait(const char* program, char* const arguments[]) {
     const int page = screen_.drawingPage();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -101,19 +106,13 @@ void PosixCommandRunner::spawnAndWait(const char* program, char* const arguments
     int error =
         posix_spawn(&child, program, &actions, nullptr, arguments, environmentPointers_.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        if (std::strcmp(program, "/bin/sh") == 0) {
-            throw FatalError(std::string("command interpreter error: cannot start /bin/sh: ") +
-                             std::strerror(error));
-        }
-        // Our own command vanished or cannot run: like a command the shell cannot find, this is
-        // not noticed.
-        return;
-    }
+    if (error != 0)
+        return error;
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     screen_.notePageWritten(page);
+    return 0;
 }
 
 }  // namespace quorvel

@@ -32,7 +32,8 @@ class PosixCommandRunner final : public CommandRunner {
     static std::optional<std::vector<std::string>> plainWords(std::string_view commandLine);
 
   private:
-    void spawnAndWait(const char* program, char* const arguments[]);
+    // Runs the program with the page handed over and waits for it; the spawn error, or 0.
+    int spawnAndWait(const char* program, char* const arguments[]);
     std::string ownCommand(const std::string& name) const;
 
     PageScreen& screen_;

@@ -27,15 +27,13 @@ int statusAfterSignalInPlay(int signal, const testing::TemporaryFolder& folder) 
         for (int day = 0; day < 200; ++day)
             file << "wait 86400\n";
     }
-    std::string binary = testing::quorvelBinary();
-    std::string printer = folder.file("printer.txt");
-    std::vector<char*> argv{binary.data(),
-                            const_cast<char*>("--headless"),
-                            const_cast<char*>("--script"),
-                            const_cast<char*>(script.c_str()),
-                            const_cast<char*>("--printer"),
-                            printer.data(),
-                            nullptr};
+    std::vector<std::string> words{
+        testing::quorvelBinary(),  "--headless", "--script", script, "--printer",
+        folder.file("printer.txt")};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
     if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;

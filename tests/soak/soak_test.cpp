@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "app/program.h"
 #include "app/run_program.h"
@@ -69,12 +70,7 @@ TEST(SoakTest, RandomSessionsOfTheRealProgramExitWithStatusZero) {
         const RandomSession session = makeRandomSession(seed);
         TemporaryFolder folder;
         const std::string script = folder.file("session.script");
-        {
-            std::FILE* file = std::fopen(script.c_str(), "w");
-            ASSERT_NE(file, nullptr);
-            std::fputs(session.script.c_str(), file);
-            std::fclose(file);
-        }
+        std::ofstream(script) << session.script;
         const testing::RunResult result = testing::runQuorvel(
             {"--headless", "--script", script, "--start-time", std::to_string(session.startSeconds),
              "--printer", folder.file("printer.txt")},
