@@ -14,6 +14,13 @@ std::unique_ptr<SessionRecorder> recorderFor(const DesktopOptions& options) {
     return std::make_unique<SessionRecorder>(options.recordPath, options.startTick);
 }
 
+DisplayOptions displayOptions(const DesktopOptions& options) {
+    DisplayOptions display = options.display;
+    if (!options.toolsDirectory.empty())
+        display.iconCommand = options.toolsDirectory + "/CLIPS";
+    return display;
+}
+
 }  // namespace
 
 long long tickOfDayNow() {
@@ -32,15 +39,10 @@ float PacedClock::secondsSinceMidnight() {
     return secondsForTick(timeline_.wholeTicks());
 }
 
-void PresentingCommandRunner::runCommand(std::string_view commandLine) {
-    runner_.runCommand(commandLine);
-    events_.handlePendingEvents();
-}
-
 DesktopMachine::DesktopMachine(const DesktopOptions& options)
     : timeline(options.startTick),
       recorder(recorderFor(options)),
-      display(options.display),
+      display(displayOptions(options), video),
       printer(options.printerPath),
       posixRunner(screen, memory, options.toolsDirectory) {}
 

@@ -7,6 +7,7 @@
 #include "platform/command_runner.h"
 #include "platform/desktop/paced_key_source.h"
 #include "platform/desktop/paced_speaker.h"
+#include "platform/desktop/presenting_command_runner.h"
 #include "platform/desktop/program_timeline.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_display.h"
@@ -43,18 +44,6 @@ class PacedClock final : public Clock {
 
   private:
     const ProgramTimeline& timeline_;
-    EventWaiter& events_;
-};
-
-// Runs drawing commands as usual and then shows what they drew, if it is on the shown page.
-class PresentingCommandRunner final : public CommandRunner {
-  public:
-    PresentingCommandRunner(CommandRunner& runner, EventWaiter& events)
-        : runner_(runner), events_(events) {}
-    void runCommand(std::string_view commandLine) override;
-
-  private:
-    CommandRunner& runner_;
     EventWaiter& events_;
 };
 

@@ -22,6 +22,32 @@ SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& qu
         SDL_EventState(type, SDL_IGNORE);
     }
     SDL_StartTextInput();
+    wakeEvent_ = SDL_RegisterEvents(1);
+}
+
+void SdlEvents::presentNow() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        handle(event);
+    display_.presentIfChanged(screen_);
+}
+
+void SdlEvents::waitWhileBusy(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
+        handle(event);
+        while (SDL_PollEvent(&event) != 0)
+            handle(event);
+    }
+    display_.refreshIfChanged(screen_);
+}
+
+void SdlEvents::wake() {
+    if (wakeEvent_ == static_cast<Uint32>(-1))
+        return;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
 }
 
 void SdlEvents::endProgram() {

@@ -23,6 +23,14 @@ class SdlEvents final : public EventWaiter {
     void handlePendingEvents() override;
     void waitForEvents(std::optional<long long> timeoutNanoseconds) override;
 
+    // Presents the shown page at once if it changed since the last present.
+    void presentNow();
+    // Waits up to the timeout for events while a drawing command runs: keys join the queue and a
+    // window that lost its picture gets it back, but nothing else of the screen is looked at.
+    void waitWhileBusy(int milliseconds);
+    // Wakes a waitWhileBusy from another thread.
+    void wake();
+
     // Whether the player ended the program (as opposed to the game ending by itself).
     bool endedByPlayer() const { return endedByPlayer_; }
 
@@ -35,6 +43,7 @@ class SdlEvents final : public EventWaiter {
     KeyQueue& queue_;
     KeyTranslator translator_;
     bool endedByPlayer_ = false;
+    Uint32 wakeEvent_ = 0;
 };
 
 }  // namespace quorvel::desktop
