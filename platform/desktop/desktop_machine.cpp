@@ -43,7 +43,11 @@ DesktopMachine::DesktopMachine(const DesktopOptions& options)
     : timeline(options.startTick),
       recorder(recorderFor(options)),
       display(displayOptions(options), video),
+      audio(options.volume),
       printer(options.printerPath),
-      posixRunner(screen, memory, options.toolsDirectory) {}
+      posixRunner(screen, memory, options.toolsDirectory) {
+    // Reading the keyboard is where the game has finished whatever run of tones it was making.
+    keySource.callOnKeyboardRead([this] { audio.runEnded(); });
+}
 
 }  // namespace quorvel::desktop

@@ -29,6 +29,7 @@ struct DesktopOptions {
     std::string recordPath;  // no recording when empty
     std::string toolsDirectory;
     long long startTick = 0;
+    int volume = 100;  // percent of the full level
 };
 
 // The clock tick that holds the local time of day now.

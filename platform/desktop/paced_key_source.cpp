@@ -35,6 +35,8 @@ void PacedKeySource::passTimeTo(long long units) {
 }
 
 std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
+    if (onKeyboardRead_)
+        onKeyboardRead_();
     events_.handlePendingEvents();
     if (wait == KeyWait::Block) {
         while (queue_.empty())

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,8 @@ class PacedKeySource final : public KeySource {
 
     // Waits in real time until the instant of the timeline, keys still joining the queue.
     void waitUntil(long long units);
+    // Called whenever the game reads the keyboard.
+    void callOnKeyboardRead(std::function<void()> call) { onKeyboardRead_ = std::move(call); }
 
   private:
     std::optional<std::string> takeQueued();
@@ -63,6 +66,7 @@ class PacedKeySource final : public KeySource {
     KeyQueue& queue_;
     EventWaiter& events_;
     SessionRecorder* recorder_;
+    std::function<void()> onKeyboardRead_;
 };
 
 }  // namespace quorvel::desktop

@@ -441,7 +441,7 @@ TEST(DesktopWindow, WithoutASoundDeviceItSaysSoOnceAndPlaysOnInSilence) {
     ASSERT_TRUE(window.open()) << window.standardError();
     window.press({"space", "1"});  // a game, whose falling blocks would tick
     std::this_thread::sleep_for(1s);
-    EXPECT_EQ(window.endWithCtrlC(), 0);
+    EXPECT_EQ(window.endWithCtrlC(), 0) << window.standardError();
     // The program's own lines; a sanitizer build may add its report after them.
     std::istringstream lines(window.standardError());
     std::vector<std::string> reports;
