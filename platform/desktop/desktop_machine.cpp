@@ -45,6 +45,7 @@ DesktopMachine::DesktopMachine(const DesktopOptions& options)
       display(displayOptions(options), video),
       audio(options.volume),
       printer(options.printerPath),
+      announcingPrinter(printer, options.printerPath),
       posixRunner(screen, memory, options.toolsDirectory) {
     // Reading the keyboard is where the game has finished whatever run of tones it was making.
     keySource.callOnKeyboardRead([this] { audio.runEnded(); });

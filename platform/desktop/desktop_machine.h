@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/command_runner.h"
+#include "platform/desktop/announcing_printer.h"
 #include "platform/desktop/paced_key_source.h"
 #include "platform/desktop/paced_speaker.h"
 #include "platform/desktop/presenting_command_runner.h"
@@ -55,7 +56,7 @@ class DesktopMachine {
     explicit DesktopMachine(const DesktopOptions& options);
 
     Platform platform() {
-        return Platform{screen, keyboard, clock, random, speaker, printer, commandRunner};
+        return Platform{screen, keyboard, clock, random, speaker, announcingPrinter, commandRunner};
     }
 
     PageMemory memory;
@@ -73,6 +74,7 @@ class DesktopMachine {
     SdlAudio audio;
     PacedSpeaker speaker{timeline, keySource, audio.open() ? &audio : nullptr};
     FilePrinter printer;
+    AnnouncingPrinter announcingPrinter;
     PosixCommandRunner posixRunner;
     PresentingCommandRunner commandRunner{posixRunner, events};
 };
