@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "app/program.h"
-#include "game/cell_drawing.h"
-#include "game/elimination_rules.h"
 #include "game/game_screen.h"
-#include "game/tank.h"
+#include "game/rules/elimination_rules.h"
+#include "game/rules/tank.h"
+#include "game/settlement_playback.h"
+#include "game/tank_drawing.h"
 #include "platform/file_printer.h"
 #include "platform/headless/virtual_speaker.h"
 #include "platform/headless/virtual_timeline.h"
@@ -16,6 +16,7 @@
 #include "platform/page_screen.h"
 #include "platform/posix_command_runner.h"
 #include "platform/queued_keyboard.h"
+#include "stores/program.h"
 
 namespace quorvel {
 namespace {
@@ -118,7 +119,7 @@ void settleRowWithoutMatch(benchmark::State& state) {
                 static_cast<std::int16_t>(row[column - 1]));
     program.gameState.score = 123456;
     for (auto _ : state) {
-        settleRow(program, TankRows);
+        settleLandingRow(program, TankRows);
         benchmark::ClobberMemory();
     }
 }
@@ -141,11 +142,31 @@ void settleRowWithElimination(benchmark::State& state) {
     setCell(full, 3, TankRows, 6);
     for (auto _ : state) {
         program.gameState.tank = full;
-        settleRow(program, TankRows);
+        settleLandingRow(program, TankRows);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(settleRowWithElimination);
+
+// The rules alone on the same row as above: no drawing, no tones.
+void settleRowRulesOnly(benchmark::State& state) {
+    Tank full;
+    clearTank(full);
+    const int above[] = {1, 3, 8};
+    for (int row = 1; row <= TankRows; ++row)
+        for (int column = 1; column <= 3; ++column)
+            setCell(full, column, row, static_cast<std::int16_t>(above[column - 1]));
+    setCell(full, 1, TankRows, 4);
+    setCell(full, 2, TankRows, 5);
+    setCell(full, 3, TankRows, 6);
+    const Settings settings;
+    for (auto _ : state) {
+        Tank tank = full;
+        benchmark::DoNotOptimize(settleRow(tank, settings, TankRows));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(settleRowRulesOnly);
 
 }  // namespace
 }  // namespace quorvel
