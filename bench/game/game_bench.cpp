@@ -125,12 +125,8 @@ void settleRowWithoutMatch(benchmark::State& state) {
 }
 BENCHMARK(settleRowWithoutMatch);
 
-// One elimination under a stack of eleven rows, then the pass that finds nothing; silent.
-void settleRowWithElimination(benchmark::State& state) {
-    BenchMachine machine(1);
-    Program& program = machine.program;
-    program.settings.soundOff = -1;
-    // Above 4 5 6 stand eleven rows of 1 3 8, which no rule matches.
+// 4 5 6 in the bottom row under eleven rows of 1 3 8, which no rule matches.
+Tank tripleUnderFullColumns() {
     Tank full;
     clearTank(full);
     const int above[] = {1, 3, 8};
@@ -140,6 +136,15 @@ void settleRowWithElimination(benchmark::State& state) {
     setCell(full, 1, TankRows, 4);
     setCell(full, 2, TankRows, 5);
     setCell(full, 3, TankRows, 6);
+    return full;
+}
+
+// One elimination under a stack of eleven rows, then the pass that finds nothing; silent.
+void settleRowWithElimination(benchmark::State& state) {
+    BenchMachine machine(1);
+    Program& program = machine.program;
+    program.settings.soundOff = -1;
+    const Tank full = tripleUnderFullColumns();
     for (auto _ : state) {
         program.gameState.tank = full;
         settleLandingRow(program, TankRows);
@@ -150,15 +155,7 @@ BENCHMARK(settleRowWithElimination);
 
 // The rules alone on the same row as above: no drawing, no tones.
 void settleRowRulesOnly(benchmark::State& state) {
-    Tank full;
-    clearTank(full);
-    const int above[] = {1, 3, 8};
-    for (int row = 1; row <= TankRows; ++row)
-        for (int column = 1; column <= 3; ++column)
-            setCell(full, column, row, static_cast<std::int16_t>(above[column - 1]));
-    setCell(full, 1, TankRows, 4);
-    setCell(full, 2, TankRows, 5);
-    setCell(full, 3, TankRows, 6);
+    const Tank full = tripleUnderFullColumns();
     const Settings settings;
     for (auto _ : state) {
         Tank tank = full;
