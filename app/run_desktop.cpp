@@ -1,12 +1,25 @@
 #include "app/run_desktop.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
 #include "platform/executable_location.h"
 
 namespace quorvel {
+
+namespace {
+
+// The window program lives beside the drawing commands.
+std::string ownDirectory() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? drawingCommandsDirectory() : self.parent_path().string();
+}
+
+}  // namespace
 
 int runDesktop(const CommandLine& commandLine) {
     desktop::DesktopOptions options;
@@ -15,7 +28,9 @@ int runDesktop(const CommandLine& commandLine) {
     options.display.fullscreen = commandLine.fullscreen;
     options.printerPath = commandLine.printerPath;
     options.recordPath = commandLine.recordPath;
-    options.toolsDirectory = drawingCommandsDirectory();
+    options.volume = commandLine.volume;
+    options.focusPause = commandLine.focusPause;
+    options.toolsDirectory = ownDirectory();
     options.startTick = desktop::tickOfDayNow();
     return reportingFailures([&] {
         std::unique_ptr<desktop::DesktopMachine> machine;

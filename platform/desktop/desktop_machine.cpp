@@ -36,6 +36,8 @@ long long tickOfDayNow() {
 
 float PacedClock::secondsSinceMidnight() {
     events_.handlePendingEvents();
+    if (keys_ != nullptr)
+        keys_->noteClockRead();
     return secondsForTick(timeline_.wholeTicks());
 }
 
@@ -43,6 +45,7 @@ DesktopMachine::DesktopMachine(const DesktopOptions& options)
     : timeline(options.startTick),
       recorder(recorderFor(options)),
       display(displayOptions(options), video),
+      events(display, screen, keyQueue, options.focusPause),
       audio(options.volume),
       printer(options.printerPath),
       announcingPrinter(printer, options.printerPath),

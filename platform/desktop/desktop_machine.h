@@ -30,23 +30,26 @@ struct DesktopOptions {
     std::string recordPath;  // no recording when empty
     std::string toolsDirectory;
     long long startTick = 0;
-    int volume = 100;  // percent of the full level
+    int volume = 100;        // percent of the full level
+    bool focusPause = true;  // a game in play pauses when the window loses the keyboard
 };
 
 // The clock tick that holds the local time of day now.
 long long tickOfDayNow();
 
 // The time of day of the program's timeline. Reading it also lets pending window events through
-// and presents the page when due, since the falling loop reads it all the time.
+// and presents the page when due, since the falling loop reads it all the time; the keyboard is
+// told, as only the falling loop reads the clock.
 class PacedClock final : public Clock {
   public:
-    PacedClock(const ProgramTimeline& timeline, EventWaiter& events)
-        : timeline_(timeline), events_(events) {}
+    PacedClock(const ProgramTimeline& timeline, EventWaiter& events, PacedKeySource* keys = nullptr)
+        : timeline_(timeline), events_(events), keys_(keys) {}
     float secondsSinceMidnight() override;
 
   private:
     const ProgramTimeline& timeline_;
     EventWaiter& events_;
+    PacedKeySource* keys_;
 };
 
 // The whole machine of a desktop run. Throws NoDisplay when there is no window to be had, and
@@ -66,10 +69,10 @@ class DesktopMachine {
     SdlVideo video;
     SdlDisplay display;
     KeyQueue keyQueue;
-    SdlEvents events{display, screen, keyQueue};
+    SdlEvents events;
     PacedKeySource keySource{timeline, keyQueue, events, recorder.get()};
     QueuedKeyboard keyboard{keySource};
-    PacedClock clock{timeline, events};
+    PacedClock clock{timeline, events, &keySource};
     MtRandom random;
     SdlAudio audio;
     PacedSpeaker speaker{timeline, keySource, audio.open() ? &audio : nullptr};

@@ -37,7 +37,11 @@ void PacedKeySource::passTimeTo(long long units) {
 std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
     if (onKeyboardRead_)
         onKeyboardRead_();
+    const bool inPlay = wait == KeyWait::Poll && clockRead_;
+    clockRead_ = false;
     events_.handlePendingEvents();
+    if (queue_.takePauseWanted() && inPlay)
+        queue_.push(std::string(1, '\x1b'), false);
     if (wait == KeyWait::Block) {
         while (queue_.empty())
             events_.waitForEvents(std::nullopt);

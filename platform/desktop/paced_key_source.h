@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/key_source.h"
 
@@ -24,8 +25,13 @@ class KeyQueue {
     std::optional<std::string> pop();
     bool empty() const { return keys_.empty(); }
 
+    // Asks for a pause of the game in play, as if ESC were pressed; see PacedKeySource.
+    void wantPause() { pauseWanted_ = true; }
+    bool takePauseWanted() { return std::exchange(pauseWanted_, false); }
+
   private:
     std::deque<std::string> keys_;
+    bool pauseWanted_ = false;
 };
 
 // Where the backend waits: it handles window events (keys join the KeyQueue) and presents the
@@ -55,6 +61,11 @@ class PacedKeySource final : public KeySource {
 
     // Waits in real time until the instant of the timeline, keys still joining the queue.
     void waitUntil(long long units);
+    // The game read the clock. Only the falling loop does, before each of its polls, so a poll
+    // that follows a clock read is a game in play: there a pause the KeyQueue was asked for comes
+    // as an ESC, which the game answers with its pause prompt. Asked anywhere else (a menu, a
+    // prompt, the pause prompt itself), it is dropped.
+    void noteClockRead() { clockRead_ = true; }
     // Called whenever the game reads the keyboard.
     void callOnKeyboardRead(std::function<void()> call) { onKeyboardRead_ = std::move(call); }
 
@@ -67,6 +78,7 @@ class PacedKeySource final : public KeySource {
     EventWaiter& events_;
     SessionRecorder* recorder_;
     std::function<void()> onKeyboardRead_;
+    bool clockRead_ = false;
 };
 
 }  // namespace quorvel::desktop

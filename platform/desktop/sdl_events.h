@@ -18,7 +18,9 @@ class SdlDisplay;
 // call that saw them. Every wait presents the page first if it is due.
 class SdlEvents final : public EventWaiter {
   public:
-    SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue);
+    // With focusPause, the window losing the keyboard asks the KeyQueue for a pause.
+    SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue,
+              bool focusPause = false);
 
     void handlePendingEvents() override;
     void waitForEvents(std::optional<long long> timeoutNanoseconds) override;
@@ -43,6 +45,7 @@ class SdlEvents final : public EventWaiter {
     KeyQueue& queue_;
     KeyTranslator translator_;
     bool endedByPlayer_ = false;
+    bool focusPause_;
     Uint32 wakeEvent_ = 0;
 };
 

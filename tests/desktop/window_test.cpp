@@ -172,6 +172,8 @@ class GameWindow {
     }
 
     bool open() const { return pid_ > 0 && !window_.empty(); }
+    // The files the program has mapped: its libraries among them.
+    std::string mappings() const { return readFile("/proc/" + std::to_string(pid_) + "/maps"); }
     std::string standardError() const { return readFile(folder_ + "/stderr.txt"); }
 
     void press(const std::vector<std::string>& keys) {
@@ -185,6 +187,16 @@ class GameWindow {
         std::system(("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " +
                      std::to_string(height))
                         .c_str());
+    }
+
+    // Gives the keyboard to the root window, as another window taking it would.
+    void loseFocus() {
+        std::istringstream root(commandOutput("xwininfo -root"));
+        std::string word;
+        while (root >> word && word != "id:") {
+        }
+        root >> word;
+        std::system(("xdotool windowfocus " + word).c_str());
     }
 
     RgbImage capture() {
@@ -427,6 +439,70 @@ TEST(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
     EXPECT_EQ(differingPixels(replayed, last), 0) << readFile(folder.file("session.txt"));
 }
 
+// Libraries of a GL driver; a processor-drawing one brings a whole compiler along.
+bool loadsGl(const std::string& mappings) {
+    for (const char* library : {"libGL", "libGLX", "libEGL", "libLLVM", "_dri.so", "libgallium"}) {
+        if (mappings.find(library) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(DesktopWindow, DecidesHowToDrawWithoutLoadingAGlDriverUnlessOneIsAskedFor) {
+    RUN_UNDER_XVFB();
+    for (const char* renderer : {"", "opengl"}) {
+        SCOPED_TRACE(std::string("renderer '") + renderer + "'");
+        setenv("SDL_RENDER_DRIVER", renderer, 1);
+        TemporaryFolder folder;
+        GameWindow game(folder.path, {"--scale", "1"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        // Xvfb has no GPU: the window's own surface is drawn in, and no driver is loaded for it.
+        EXPECT_EQ(loadsGl(game.mappings()), *renderer != '\0');
+        EXPECT_EQ(game.endWithCtrlC(), 0);
+    }
+    unsetenv("SDL_RENDER_DRIVER");
+}
+
+TEST(DesktopWindow, AGameInPlayPausesWhenTheWindowLosesTheKeyboardUnlessAskedNotTo) {
+    RUN_UNDER_XVFB();
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool pauses;
+    } cases[] = {
+        {"by default", {}, true},
+        {"with --no-focus-pause", {"--no-focus-pause"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        std::vector<std::string> options{"--scale", "1", "--square-pixels", "--record",
+                                         "session.txt"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        GameWindow game(folder.path, options);
+        ASSERT_TRUE(game.open()) << game.standardError();
+        game.press({"space"});
+        std::this_thread::sleep_for(300ms);
+        game.press({"1"});
+        std::this_thread::sleep_for(1000ms);
+        game.loseFocus();
+        // A game in play polls every tick, so a pause would long have come.
+        std::this_thread::sleep_for(1000ms);
+        const RgbImage last = c.pauses ? game.steadyPicture() : RgbImage{};
+        const std::string session = readFile(folder.file("session.txt"));
+        // The pause is an ESC like the player's own, so the session replays to the same prompt.
+        EXPECT_EQ(session.find("key ESC") != std::string::npos, c.pauses) << session;
+        if (!c.pauses)
+            continue;
+        ASSERT_EQ(last.width, 640);
+        const testing::RunResult replay = runQuorvel(
+            {"--headless", "--script", "session.txt", "--printer", folder.file("printer.txt")},
+            folder.path);
+        ASSERT_EQ(replay.status, 0) << replay.standardError << session;
+        EXPECT_EQ(differingPixels(readPng(folder.file("session.txt.png")), last), 0) << session;
+    }
+}
+
 struct StartCase {
     const char* what;
     std::vector<std::pair<const char*, const char*>> environment;  // nullptr value: unset
@@ -489,6 +565,15 @@ TEST(DesktopStart, WithoutADisplayItSaysSoOnceAndPointsToHeadless) {
                 unsetenv(name.c_str());
         }
     }
+}
+
+TEST(DesktopStart, TheHeadlessProgramLoadsNoDisplayOrSoundLibrary) {
+    // The dynamic loader lists what the program would load, and runs nothing of it.
+    const std::string loaded =
+        commandOutput(std::string("LD_TRACE_LOADED_OBJECTS=1 '") + testing::quorvelBinary() + "'");
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
+    for (const char* library : {"libSDL2", "libX11", "libwayland", "libasound", "libpulse"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in\n" << loaded;
 }
 
 TEST(DesktopStart, ARecordingThatCannotBeWrittenEndsWithAClearError) {
