@@ -19,7 +19,7 @@ struct CommandLine {
     bool squarePixels = false;
     bool fullscreen = false;
     std::string recordPath;
-    int volume = 100;  // percent of the full level
+    std::optional<int> volume;  // percent of the full level; the remembered one when absent
     bool focusPause = true;
     // The arguments as given, for handing on to the window program.
     std::vector<std::string> arguments;

@@ -25,10 +25,14 @@ int runDesktop(const CommandLine& commandLine) {
     desktop::DesktopOptions options;
     options.display.scale = commandLine.scale;
     options.display.squarePixels = commandLine.squarePixels;
-    options.display.fullscreen = commandLine.fullscreen;
     options.printerPath = commandLine.printerPath;
     options.recordPath = commandLine.recordPath;
-    options.volume = commandLine.volume;
+    // The command line wins over what the window remembers from the last run.
+    const std::string preferencesFile = desktop::preferencesPath();
+    const desktop::DesktopPreferences remembered = desktop::loadPreferences(preferencesFile);
+    options.display.fullscreen = commandLine.fullscreen;
+    desktop::useRememberedWindow(options, remembered);
+    options.volume = commandLine.volume.value_or(remembered.volume.value_or(100));
     options.focusPause = commandLine.focusPause;
     options.toolsDirectory = ownDirectory();
     options.startTick = desktop::tickOfDayNow();
@@ -44,6 +48,7 @@ int runDesktop(const CommandLine& commandLine) {
             return 1;
         }
         const int status = runProgram(machine->platform());
+        desktop::savePreferences(preferencesFile, desktop::preferencesToKeep(*machine, options));
         if (machine->recorder && !machine->events.endedByPlayer())
             machine->recorder->finishAtOwnEnd();
         return status;

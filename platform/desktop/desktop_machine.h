@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/desktop/announcing_printer.h"
+#include "platform/desktop/desktop_preferences.h"
 #include "platform/desktop/paced_key_source.h"
 #include "platform/desktop/paced_speaker.h"
 #include "platform/desktop/presenting_command_runner.h"
@@ -81,5 +82,12 @@ class DesktopMachine {
     PosixCommandRunner posixRunner;
     PresentingCommandRunner commandRunner{posixRunner, events};
 };
+
+// Takes the window's size, place and full screen from the preferences of the last run, unless the
+// options ask for a scale or full screen of their own.
+void useRememberedWindow(DesktopOptions& options, const DesktopPreferences& remembered);
+
+// What the window is to remember of this run.
+DesktopPreferences preferencesToKeep(const DesktopMachine& machine, const DesktopOptions& options);
 
 }  // namespace quorvel::desktop

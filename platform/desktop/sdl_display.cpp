@@ -1,5 +1,6 @@
 #include "platform/desktop/sdl_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,12 +92,39 @@ SdlVideo::~SdlVideo() {
 
 namespace {
 
-// The largest whole scale whose window fits the usable desktop; none when SDL cannot tell.
-std::optional<int> fittingScale(bool squarePixels) {
+std::optional<SDL_Rect> usableDesktop() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return std::nullopt;
-    return defaultScale({usable.w, usable.h - FrameAllowance}, squarePixels);
+    return usable;
+}
+
+// The largest whole scale whose window fits the usable desktop; none when SDL cannot tell.
+std::optional<int> fittingScale(bool squarePixels) {
+    const std::optional<SDL_Rect> usable = usableDesktop();
+    if (!usable)
+        return std::nullopt;
+    return defaultScale({usable->w, usable->h - FrameAllowance}, squarePixels);
+}
+
+// A remembered window made to fit the desktop as it is now: no larger than its usable area, and
+// centred when its old place is no longer wholly on it.
+PixelRect fittedWindow(PixelRect window) {
+    window.width = std::max(window.width, 160);
+    window.height = std::max(window.height, 120);
+    const std::optional<SDL_Rect> usable = usableDesktop();
+    if (!usable)
+        return window;
+    window.width = std::min(window.width, usable->w);
+    window.height = std::min(window.height, std::max(120, usable->h - FrameAllowance));
+    const bool onDesktop = window.x >= usable->x && window.y >= usable->y &&
+                           window.x + window.width <= usable->x + usable->w &&
+                           window.y + window.height <= usable->y + usable->h;
+    if (!onDesktop) {
+        window.x = SDL_WINDOWPOS_CENTERED;
+        window.y = SDL_WINDOWPOS_CENTERED;
+    }
+    return window;
 }
 
 void setIcon(SDL_Window* window, const std::string& clipsPath) {
@@ -130,15 +158,19 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video)
                      *options.scale, *fitting);
         scale = *fitting;
     }
-    const PixelSize size = windowSize(scale, squarePixels_);
+    const PixelSize scaled = windowSize(scale, squarePixels_);
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scaled.width, scaled.height};
+    if (!options.scale && options.rememberedWindow)
+        windowed_ = fittedWindow(*options.rememberedWindow);
+    const PixelSize size{windowed_.width, windowed_.height};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Hidden until the way of drawing is settled, which may take a second window.
     auto createWindow = [&] {
         HushedOutput hushed;
-        window_ = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.width, size.height, flags | SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("Quorvel", windowed_.x, windowed_.y, size.width, size.height,
+                                   flags | SDL_WINDOW_HIDDEN);
         if (window_ == nullptr)
             throw NoDisplay{sdlError("cannot open a window")};
         SDL_SetWindowMinimumSize(window_, 160, 120);
@@ -191,6 +223,10 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video)
     // The mouse has no part in the game; its pointer would only sit on the picture.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowWindow(window_);
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    }
 
     SDL_DisplayMode mode{};
     int hertz = 60;
@@ -237,7 +273,20 @@ void SdlDisplay::presentIfDue(const PageScreen& screen) {
         present(screen);
 }
 
+bool SdlDisplay::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void SdlDisplay::noteWindowEvent(const SDL_WindowEvent& event) {
+    // What the window would come back to out of full screen.
+    if (event.event == SDL_WINDOWEVENT_MOVED && !fullscreen()) {
+        windowed_.x = event.data1;
+        windowed_.y = event.data2;
+    }
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen()) {
+        windowed_.width = event.data1;
+        windowed_.height = event.data2;
+    }
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -28,6 +28,8 @@ struct DisplayOptions {
     bool fullscreen = false;
     // The CLIPS command that draws the window's icon; no icon when empty.
     std::string iconCommand;
+    // The window's size and place when the game last ended, used when no scale is asked for.
+    std::optional<PixelRect> rememberedWindow;
 };
 
 class GpuProbe;
@@ -68,6 +70,9 @@ class SdlDisplay {
     void toggleFullscreen();
 
     long long presentCount() const { return presentCount_; }
+    // The window's place and size out of full screen, and whether it is on the full screen now.
+    PixelRect windowedPlace() const { return windowed_; }
+    bool fullscreen() const;
     const char* rendererName() const;
     SDL_Window* window() const { return window_; }
 
@@ -93,6 +98,7 @@ class SdlDisplay {
     bool presentOnSurface(const PageScreen& screen);
 
     bool squarePixels_;
+    PixelRect windowed_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* page_ = nullptr;

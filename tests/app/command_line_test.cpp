@@ -30,7 +30,7 @@ TEST(CommandLineTest, ReadsHeadlessAndDesktopOptions) {
     EXPECT_EQ(desktop.arguments.size(), 9u);
     const CommandLine defaults = parse({});
     EXPECT_EQ(defaults.printerPath, "quorvel-printer.txt");
-    EXPECT_EQ(defaults.volume, 100);
+    EXPECT_EQ(defaults.volume, std::nullopt);
     EXPECT_TRUE(defaults.focusPause);
 }
 

@@ -146,9 +146,12 @@ class GameWindow {
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         // Under the leak checker, a library that SDL loads and unloads again leaves a few hundred
         // bytes behind that cannot be traced to any module; it must not turn the exit status.
-        std::vector<std::string> variables{"LSAN_OPTIONS=exitcode=0"};
+        // What the window remembers between runs is kept in the test's folder.
+        std::vector<std::string> variables{"LSAN_OPTIONS=exitcode=0",
+                                           "XDG_CONFIG_HOME=" + folder + "/config"};
         for (char** variable = environ; *variable != nullptr; ++variable) {
-            if (std::string_view(*variable).rfind("LSAN_OPTIONS=", 0) != 0)
+            const std::string_view text(*variable);
+            if (!text.starts_with("LSAN_OPTIONS=") && !text.starts_with("XDG_CONFIG_HOME="))
                 variables.emplace_back(*variable);
         }
         std::vector<char*> envp;
@@ -461,6 +464,31 @@ TEST(DesktopWindow, DecidesHowToDrawWithoutLoadingAGlDriverUnlessOneIsAskedFor) 
         EXPECT_EQ(game.endWithCtrlC(), 0);
     }
     unsetenv("SDL_RENDER_DRIVER");
+}
+
+TEST(DesktopWindow, TheWindowComesBackAsItWasLeftWithTheVolumeLastAskedFor) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    {
+        GameWindow game(folder.path, {"--scale", "1", "--volume", "30"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        game.resize(700, 520);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(game.endWithCtrlC(), 0);
+    }
+    const std::string kept = readFile(folder.file("config/quorvel/desktop.conf"));
+    EXPECT_NE(kept.find("width = 700\nheight = 520\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("volume = 30\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("fullscreen = no\n"), std::string::npos) << kept;
+
+    GameWindow again(folder.path, {});
+    ASSERT_TRUE(again.open()) << again.standardError();
+    const RgbImage seen = again.capture();
+    EXPECT_EQ(seen.width, 700);
+    EXPECT_EQ(seen.height, 520);
+    EXPECT_EQ(again.endWithCtrlC(), 0);
+    EXPECT_NE(readFile(folder.file("config/quorvel/desktop.conf")).find("volume = 30\n"),
+              std::string::npos);
 }
 
 TEST(DesktopWindow, AGameInPlayPausesWhenTheWindowLosesTheKeyboardUnlessAskedNotTo) {
