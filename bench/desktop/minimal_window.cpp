@@ -1,7 +1,8 @@
 // The yardstick for the window program: the least an SDL2 program does to show a 640 x 350
-// picture in a 1280 x 960 window, through a streaming texture of SDL's software renderer, which
-// loads no GL driver either. It redraws only when the window asks and otherwise sleeps in
-// SDL_WaitEvent, until the window is closed or the process is stopped.
+// picture in a 1280 x 960 window, through a streaming texture of SDL's software renderer. With
+// the hint the window program uses too, the software renderer's window surface is not backed by
+// a GL texture, so no GL driver is loaded. It redraws only when the window asks and otherwise
+// sleeps in SDL_WaitEvent, until the window is closed or the process is stopped.
 //   minimal_window
 #include <SDL.h>
 
@@ -29,6 +30,7 @@ void draw(SDL_Renderer* renderer, SDL_Texture* picture) {
 
 int main() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "minimal_window: %s\n", SDL_GetError());
         return 1;

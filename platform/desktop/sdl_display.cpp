@@ -430,10 +430,16 @@ bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
         scaler_.copyRows(rows, reinterpret_cast<std::uint32_t*>(topLeft),
                          surface->pitch / static_cast<int>(sizeof(std::uint32_t)));
     } else {
-        SDL_ConvertPixels(
-            scaler_.size().width, rows.count(), SDL_PIXELFORMAT_ARGB8888, scaler_.row(rows.first),
-            scaler_.size().width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-            topLeft + static_cast<std::ptrdiff_t>(rows.first) * surface->pitch, surface->pitch);
+        // Row by row through one row of the scaler's own format.
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(scaler_.size().width));
+        for (int y = rows.first; y < rows.end; ++y) {
+            scaler_.copyRows({y, y + 1}, row.data(), 0);  // a pitch of 0: row y lands at the start
+            SDL_ConvertPixels(scaler_.size().width, 1, SDL_PIXELFORMAT_ARGB8888, row.data(),
+                              scaler_.size().width * static_cast<int>(sizeof(std::uint32_t)),
+                              surface->format->format,
+                              topLeft + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                              surface->pitch);
+        }
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
