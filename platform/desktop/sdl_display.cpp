@@ -219,10 +219,11 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video)
             SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 
-    setIcon(window_, options.iconCommand);
     // The mouse has no part in the game; its pointer would only sit on the picture.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowWindow(window_);
+    // Drawing the icon runs the digit command a few times; the window need not wait for it.
+    setIcon(window_, options.iconCommand);
     if (!fullscreen()) {
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
