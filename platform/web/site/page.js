@@ -24,6 +24,7 @@ const quorvel = (() => {
     playing: false,
     ended: false,
     tonesScheduled: 0,
+    pressed: 0,
     pictures: [],
     printed: 0,
     errors: [],
@@ -64,6 +65,7 @@ const quorvel = (() => {
   function pushKey(code, repeated) {
     if (state.ended) return;
     state.keys.push(code | (repeated ? RepeatFlag : 0));
+    state.pressed += 1;
     wakeProgram();
   }
 
@@ -253,6 +255,7 @@ const quorvel = (() => {
       document.getElementById('again').focus();
     },
     layout,
+    audioState: () => (audio ? audio.state : 'none'),
   };
 })();
 
