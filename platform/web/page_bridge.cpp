@@ -5,24 +5,30 @@
 #include <cstdlib>
 
 // The page (site/page.js) defines these functions on its `quorvel` object before the program is
-// loaded.
-
-EM_JS(void, quorvel_show_picture, (const std::uint32_t* pixels),
-      { quorvel.showPicture(HEAPU8.subarray(pixels, pixels + 640 * 350 * 4)); });
-EM_JS(int, quorvel_take_key, (), { return quorvel.takeKey(); });
-EM_ASYNC_JS(void, quorvel_sleep, (double milliseconds), { await quorvel.sleep(milliseconds); });
-EM_JS(void, quorvel_note_playing, (int playing), { quorvel.notePlaying(playing != 0); });
-EM_JS(void, quorvel_play_tone, (int frequency, double seconds),
-      { quorvel.playTone(frequency, seconds); });
-EM_JS(void, quorvel_offer_download,
-      (const char* name, int nameLength, const char* bytes, int length), {
-          quorvel.offerDownload(UTF8ToString(name, nameLength),
-                                HEAPU8.slice(bytes, bytes + length));
-      });
+// loaded. The bodies are JavaScript, which clang-format would take apart.
+// clang-format off
+EM_JS(void, quorvel_show_picture, (const std::uint32_t* pixels), {
+    quorvel.showPicture(HEAPU8.subarray(pixels, pixels + 640 * 350 * 4));
+});
+EM_JS(int, quorvel_take_key, (), {
+    return quorvel.takeKey();
+});
+EM_ASYNC_JS(void, quorvel_sleep, (double milliseconds), {
+    await quorvel.sleep(milliseconds);
+});
+EM_JS(void, quorvel_note_playing, (int playing), {
+    quorvel.notePlaying(playing !== 0);
+});
+EM_JS(void, quorvel_play_tone, (int frequency, double seconds), {
+    quorvel.playTone(frequency, seconds);
+});
+EM_JS(void, quorvel_offer_download, (const char* name, int nameLength, const char* bytes,
+                                     int length), {
+    quorvel.offerDownload(UTF8ToString(name, nameLength), HEAPU8.slice(bytes, bytes + length));
+});
 EM_JS(char*, quorvel_start_time_parameter, (), {
     const text = quorvel.startTimeParameter();
-    if (text == = null)
-        return 0;
+    if (text === null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);
@@ -31,9 +37,12 @@ EM_JS(char*, quorvel_start_time_parameter, (), {
 EM_JS(double, quorvel_local_seconds_of_day, (), {
     const now = new Date();
     return (now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds() +
-           now.getMilliseconds() / 1000;
+        now.getMilliseconds() / 1000;
 });
-EM_JS(void, quorvel_note_ended, (int status), { quorvel.noteEnded(status); });
+EM_JS(void, quorvel_note_ended, (int status), {
+    quorvel.noteEnded(status);
+});
+// clang-format on
 
 namespace quorvel::web::page {
 

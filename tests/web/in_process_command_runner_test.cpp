@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/program.h"
 #include "assets/digit_clips.h"
 #include "assets/glyph_atlas.h"
 #include "platform/in_process_command_runner.h"
@@ -16,22 +15,27 @@ using testing::TestMachine;
 // The drawing commands called in-process must leave exactly what the programs leave.
 TEST(InProcessCommandRunnerTest, StartUpBuildsTheSameImagesAsTheProgramsDo) {
     TestMachine started;
-    buildGlyphAtlas(*started.program);
-    buildDigitClips(*started.program);
+    headless::HeadlessMachine& s = *started.machine;
+    GlyphAtlas startedGlyphs;
+    DigitClips startedDigits;
+    buildGlyphAtlas(s.screen, s.commandRunner, startedGlyphs);
+    buildDigitClips(s.screen, s.commandRunner, startedDigits);
 
     TestMachine inProcess;
     headless::HeadlessMachine& m = *inProcess.machine;
     InProcessCommandRunner runner(m.screen, m.memory);
-    Program program(
-        Platform{m.screen, m.keyboard, m.clock, m.random, m.speaker, m.printer, runner});
-    buildGlyphAtlas(program);
-    buildDigitClips(program);
+    GlyphAtlas glyphs;
+    DigitClips digits;
+    buildGlyphAtlas(m.screen, runner, glyphs);
+    buildDigitClips(m.screen, runner, digits);
 
-    for (std::size_t i = 0; i < program.glyphAtlas.size(); ++i) {
-        EXPECT_EQ(program.glyphAtlas[i].pixels, started.program->glyphAtlas[i].pixels) << i;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_FALSE(glyphs[i].empty()) << i;
+        EXPECT_EQ(glyphs[i].pixels, startedGlyphs[i].pixels) << i;
     }
-    for (std::size_t d = 0; d < program.digitClips.size(); ++d) {
-        EXPECT_EQ(program.digitClips[d].pixels, started.program->digitClips[d].pixels) << d;
+    for (std::size_t d = 0; d < digits.size(); ++d) {
+        EXPECT_FALSE(digits[d].empty()) << d;
+        EXPECT_EQ(digits[d].pixels, startedDigits[d].pixels) << d;
     }
     EXPECT_TRUE(std::all_of(m.memory.page(0).begin(), m.memory.page(0).end(), [](Colour c) {
         return c == 0;
