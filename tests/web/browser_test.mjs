@@ -243,6 +243,39 @@ await check('on a touch screen the on-screen keys are shown and work as the keys
   await touch.close();
 });
 
+await check('the picture has the 4:3 shape, as large as the page allows, centred, enlarged by whole multiples', async () => {
+  const shaped = await openPage();
+  await shaped.setViewport({width: 1000, height: 700});
+  await pause(200);
+  const box = await shaped.$eval('#view', (view) => {
+    const r = view.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height, across: view.width, down: view.height};
+  });
+  expect(Math.abs(box.width - 933.33) < 1 && Math.abs(box.height - 700) < 1, `shown at ${box.width} x ${box.height}`);
+  expect(Math.abs(box.left - (1000 - box.width) / 2) < 1 && Math.abs(box.top) < 1, `placed at ${box.left}, ${box.top}`);
+  expect(box.across === 640 && box.down === 700, `enlarged to ${box.across} x ${box.down}, not 640 x 700`);
+  await shaped.close();
+});
+
+await check('the site can be installed and played offline', async () => {
+  const manifest = await (await fetch(`${origin}manifest.webmanifest`)).json();
+  expect(manifest.name === 'Quorvel' && manifest.start_url && manifest.display, 'an incomplete manifest');
+  for (const icon of manifest.icons) {
+    const response = await fetch(new URL(icon.src, origin));
+    expect(response.ok, `the icon ${icon.src} is missing`);
+  }
+  const offline = await openPage();
+  await offline.evaluate(() => navigator.serviceWorker.ready);
+  await offline.reload({waitUntil: 'load'});
+  expect(await offline.evaluate(() => navigator.serviceWorker.controller !== null), 'no service worker serves the page');
+  await offline.setOfflineMode(true);
+  await offline.reload({waitUntil: 'load'});
+  const differing = await waitForPicture(offline, shots['title.png']);
+  expect(differing === 0, `offline, ${differing} pixels differ from the title`);
+  await offline.setOfflineMode(false);
+  await offline.close();
+});
+
 await check('no page errors', async () => {
   expect(pageErrors.length === 0, pageErrors.join('; '));
 });
