@@ -209,6 +209,16 @@ await check('"5" ends the program; the page says so and starts again', async () 
   expect(differing === 0, `${differing} pixels differ from the title after starting again`);
 });
 
+await check('a start-time that is no time of day ends the program with a report on the page', async () => {
+  const bad = await browser.newPage();
+  await bad.goto(`${origin}?start-time=90000`, {waitUntil: 'load'});
+  await bad.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+  const text = await bad.$eval('#ended', (element) => element.innerText);
+  expect(text.includes('stopped after an error') && text.includes('start-time needs seconds from 0 to below 86400'),
+         `the page says "${text}"`);
+  await bad.close();
+});
+
 await check('keys of the game neither scroll the page nor reach the browser', async () => {
   const prevented = await page.evaluate(() => ['ArrowLeft', 'ArrowDown', ' ', 'F1', 'Home', 'PageDown', 'Tab', '/']
       .map((key) => !document.dispatchEvent(new KeyboardEvent('keydown', {key, cancelable: true}))));
