@@ -13,7 +13,7 @@ import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 import {serve} from '../../platform/web/serve.mjs';
-import {launchChromium, nativeRun} from '../../tests/web/browser_support.mjs';
+import {canvasPixels, differingPixels, launchChromium, nativeRun} from '../../tests/web/browser_support.mjs';
 
 const [siteArg, nativeArg] = process.argv.slice(2);
 if (!nativeArg) {
@@ -92,21 +92,6 @@ for (let run = 0; run < Loads; ++run) {
   await context.close();
 }
 
-async function canvas(page) {
-  const text = await page.evaluate(() => {
-    const pixels = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 350).data;
-    let out = '';
-    for (let at = 0; at < pixels.length; at += 8192) out += String.fromCharCode.apply(null, pixels.subarray(at, at + 8192));
-    return btoa(out);
-  });
-  return Buffer.from(text, 'base64');
-}
-function differing(a, b) {
-  let count = 0;
-  for (let i = 0; i < a.length; i += 4) count += a.readUInt32LE(i) !== b.readUInt32LE(i);
-  return count;
-}
-
 const page = await (await browser.createBrowserContext()).newPage();
 await page.goto(url, {waitUntil: 'load'});
 let pixelsDiffering = 0;
@@ -116,7 +101,7 @@ for (const [keys, shot] of [[[], 'title.png'], [['x'], 'menu.png'], [['2'], 'con
   for (const key of keys) await page.keyboard.press(key);
   let count;
   for (let waited = 0; waited < 5000; waited += 50) {
-    count = differing(await canvas(page), shots[shot]);
+    count = differingPixels(await canvasPixels(page), shots[shot]);
     if (count === 0) break;
     await pause(50);
   }

@@ -69,3 +69,24 @@ export function nativeRun(program, startTime, script) {
     rmSync(folder, {recursive: true, force: true});
   }
 }
+
+// The pixels of the page's canvas (#screen), as RGBA bytes.
+export async function canvasPixels(page) {
+  const text = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const pixels = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
+    let out = '';
+    for (let at = 0; at < pixels.length; at += 8192) {
+      out += String.fromCharCode.apply(null, pixels.subarray(at, at + 8192));
+    }
+    return btoa(out);
+  });
+  return Buffer.from(text, 'base64');
+}
+
+// How many pixels of two RGBA pictures differ.
+export function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4) count += a.readUInt32LE(i) !== b.readUInt32LE(i);
+  return count;
+}

@@ -7,7 +7,7 @@ import {existsSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:f
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
-import {launchChromium, nativeRun} from './browser_support.mjs';
+import {canvasPixels, differingPixels, launchChromium, nativeRun} from './browser_support.mjs';
 import {serve} from '../../platform/web/serve.mjs';
 
 const [siteArg, nativeArg] = process.argv.slice(2);
@@ -58,13 +58,6 @@ function area(rgba, box) {
   for (let y = box.top; y < box.bottom; ++y) rows.push(rgba.subarray((y * 640 + box.left) * 4, (y * 640 + box.right) * 4));
   return Buffer.concat(rows);
 }
-function differingPixels(a, b) {
-  let count = 0;
-  for (let i = 0; i < a.length; i += 4) {
-    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) ++count;
-  }
-  return count;
-}
 
 const server = await serve(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
@@ -89,18 +82,7 @@ async function openPage(options = {}) {
   await page.goto(`${origin}?start-time=${StartTime}`, {waitUntil: 'load'});
   return page;
 }
-async function canvas(page) {
-  const data = await page.evaluate(() => {
-    const screen = document.getElementById('screen');
-    const pixels = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
-    let text = '';
-    for (let at = 0; at < pixels.length; at += 8192) {
-      text += String.fromCharCode.apply(null, pixels.subarray(at, at + 8192));
-    }
-    return btoa(text);
-  });
-  return Buffer.from(data, 'base64');
-}
+const canvas = canvasPixels;
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 // Waits until the canvas shows the picture; the number of pixels still different, 0 on success.
 async function waitForPicture(page, expected, box, timeout = 10000) {
