@@ -191,6 +191,20 @@ await check('"5" ends the program; the page says so and starts again', async () 
   expect(differing === 0, `${differing} pixels differ from the title after starting again`);
 });
 
+await check('Ctrl+Break ends the program at once, and Enter on the page starts it again', async () => {
+  const broken = await openPage();
+  await waitForPicture(broken, shots['title.png']);
+  await broken.keyboard.down('Control');
+  await broken.keyboard.press('Pause');
+  await broken.keyboard.up('Control');
+  await broken.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+  expect(await broken.evaluate(() => quorvel.state.status) === 0, 'the program did not end with status 0');
+  await Promise.all([broken.waitForNavigation(), broken.keyboard.press('Enter')]);
+  const differing = await waitForPicture(broken, shots['title.png']);
+  expect(differing === 0, `${differing} pixels differ from the title after starting again`);
+  await broken.close();
+});
+
 await check('a start-time that is no time of day ends the program with a report on the page', async () => {
   const bad = await browser.newPage();
   await bad.goto(`${origin}?start-time=90000`, {waitUntil: 'load'});

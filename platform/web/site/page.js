@@ -82,6 +82,8 @@ const quorvel = (() => {
   }
 
   document.addEventListener('keydown', (event) => {
+    // Once the program has ended the keys are the page's again (Enter on "Play again").
+    if (state.ended) return;
     startAudio();
     const code = keyCode(event);
     if (code === null) return;
