@@ -5,30 +5,41 @@
 namespace quorvel::web {
 namespace {
 
-TEST(PlayWatchTest, OnlyPollsBetweenClockReadingsArePlay) {
-    PlayWatch watch;
-    EXPECT_FALSE(watch.playing());
+void timedPoll(PlayWatch& watch) {
+    watch.clockRead();
+    watch.keyPolled();
+}
 
-    // The falling loop: a clock reading before every poll.
+TEST(PlayWatchTest, TheFallingLoopIsPlayUntilThePausePrompt) {
+    PlayWatch watch;
+    // The menu waits for "1"; the falling loop reads the clock before every poll.
+    watch.keyWaited();
+    timedPoll(watch);
+    EXPECT_FALSE(watch.playing()) << "one timed poll could be a prompt after start-up";
     for (int step = 0; step < 3; ++step) {
-        watch.clockRead();
-        watch.keyPolled();
+        timedPoll(watch);
         EXPECT_TRUE(watch.playing());
     }
-    // The pause prompt waits for its answer.
+    // ESC: the pause prompt waits for its answer.
     watch.keyWaited();
     EXPECT_FALSE(watch.playing());
 }
 
 TEST(PlayWatchTest, PromptsThatPollWithoutTheClockAreNotPlay) {
-    PlayWatch watch;
-    watch.clockRead();
-    watch.keyPolled();
-    // "Press any key" and the end of a game poll on their own.
-    watch.keyPolled();
-    EXPECT_FALSE(watch.playing());
-    watch.keyPolled();
-    EXPECT_FALSE(watch.playing());
+    // Start-up reads the clock once, then the title polls on its own.
+    PlayWatch title;
+    title.clockRead();
+    for (int poll = 0; poll < 3; ++poll) {
+        title.keyPolled();
+        EXPECT_FALSE(title.playing());
+    }
+    // The end of a game: after the last timed poll, polls without the clock.
+    PlayWatch over;
+    timedPoll(over);
+    timedPoll(over);
+    ASSERT_TRUE(over.playing());
+    over.keyPolled();
+    EXPECT_FALSE(over.playing());
 }
 
 }  // namespace
