@@ -77,6 +77,7 @@ DesktopMachine::DesktopMachine(const DesktopOptions& options)
       posixRunner(screen, memory, options.toolsDirectory) {
     // Reading the keyboard is where the game has finished whatever run of tones it was making.
     keySource.callOnKeyboardRead([this] { audio.runEnded(); });
+    keySource.watchScreen(screen);
 }
 
 }  // namespace quorvel::desktop

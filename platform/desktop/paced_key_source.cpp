@@ -37,7 +37,8 @@ void PacedKeySource::passTimeTo(long long units) {
 std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
     if (onKeyboardRead_)
         onKeyboardRead_();
-    const bool inPlay = wait == KeyWait::Poll && clockRead_;
+    const bool inPlay = wait == KeyWait::Poll && clockRead_ &&
+                        (screen_ == nullptr || screen_->shownVersion() == shownAtClockRead_);
     clockRead_ = false;
     events_.handlePendingEvents();
     if (queue_.takePauseWanted() && inPlay)

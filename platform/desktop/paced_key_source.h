@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/key_source.h"
+#include "platform/page_screen.h"
 
 namespace quorvel::desktop {
 
@@ -61,11 +63,19 @@ class PacedKeySource final : public KeySource {
 
     // Waits in real time until the instant of the timeline, keys still joining the queue.
     void waitUntil(long long units);
-    // The game read the clock. Only the falling loop does, before each of its polls, so a poll
-    // that follows a clock read is a game in play: there a pause the KeyQueue was asked for comes
-    // as an ESC, which the game answers with its pause prompt. Asked anywhere else (a menu, a
-    // prompt, the pause prompt itself), it is dropped.
-    void noteClockRead() { clockRead_ = true; }
+    // The game read the clock, or played a tone. Only the falling loop reads the clock, and it
+    // does so right before each of its polls, drawing nothing and sounding nothing in between;
+    // so such a poll is a game in play, and there a pause the KeyQueue was asked for comes as an
+    // ESC, which the game answers with its pause prompt. Asked anywhere else (a menu, the title
+    // after start-up's clock reading, the game-over prompt after the last step, the pause prompt
+    // itself), it is dropped.
+    void noteClockRead() {
+        clockRead_ = true;
+        shownAtClockRead_ = screen_ != nullptr ? screen_->shownVersion() : 0;
+    }
+    void noteTone() { clockRead_ = false; }
+    // The screen whose shown page tells whether anything was drawn since the clock was read.
+    void watchScreen(const PageScreen& screen) { screen_ = &screen; }
     // Called whenever the game reads the keyboard.
     void callOnKeyboardRead(std::function<void()> call) { onKeyboardRead_ = std::move(call); }
 
@@ -78,7 +88,9 @@ class PacedKeySource final : public KeySource {
     EventWaiter& events_;
     SessionRecorder* recorder_;
     std::function<void()> onKeyboardRead_;
+    const PageScreen* screen_ = nullptr;
     bool clockRead_ = false;
+    std::uint64_t shownAtClockRead_ = 0;
 };
 
 }  // namespace quorvel::desktop

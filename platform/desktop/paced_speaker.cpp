@@ -10,6 +10,7 @@
 namespace quorvel::desktop {
 
 void PacedSpeaker::playTone(std::int16_t frequency, float durationTicks) {
+    waits_.noteTone();
     // The new tone starts where the last one ends, as on the headless timeline, so a sweep keeps
     // its pace however late the wait wakes.
     const long long start = std::max(timeline_.logical(), toneEnd_);
