@@ -33,13 +33,18 @@ void SdlEvents::presentNow() {
     display_.presentIfChanged(screen_);
 }
 
-void SdlEvents::waitWhileBusy(int milliseconds) {
+void SdlEvents::waitAndHandle(int milliseconds) {
+    // Always with an event to fill: SDL 2.26 mishandles a timed wait without one.
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
         handle(event);
         while (SDL_PollEvent(&event) != 0)
             handle(event);
     }
+}
+
+void SdlEvents::waitWhileBusy(int milliseconds) {
+    waitAndHandle(milliseconds);
     display_.refreshIfChanged(screen_);
 }
 
@@ -108,13 +113,7 @@ void SdlEvents::waitForEvents(std::optional<long long> timeoutNanoseconds) {
         const long long rounded = (std::max(0LL, *timeout) + 999'999) / 1'000'000;
         milliseconds = static_cast<int>(std::min<long long>(rounded, LongestWaitMilliseconds));
     }
-    // Always with an event to fill: SDL 2.26 mishandles a timed wait without one.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
-        handle(event);
-        while (SDL_PollEvent(&event) != 0)
-            handle(event);
-    }
+    waitAndHandle(milliseconds);
     display_.presentIfDue(screen_);
 }
 

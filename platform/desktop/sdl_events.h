@@ -38,6 +38,8 @@ class SdlEvents final : public EventWaiter {
 
   private:
     void handle(const SDL_Event& event);
+    // Waits up to the timeout for an event, then handles it and every one behind it.
+    void waitAndHandle(int milliseconds);
     [[noreturn]] void endProgram();
 
     SdlDisplay& display_;

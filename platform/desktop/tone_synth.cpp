@@ -114,8 +114,26 @@ double ToneSynth::nextSample() {
     return value * gain_;
 }
 
+bool ToneSynth::silentThrough(std::size_t count) const {
+    if (sounding_ || gain_ != 0.0 || heldSamples_ > 0)
+        return false;
+    if (tones_.empty())
+        return true;
+    const long long start = sampleAt(tones_.front().startNanoseconds);
+    const long long joinSamples = sampleRate_ / 500;
+    return lastToneEnd_ < 0 || start - lastToneEnd_ > joinSamples
+               ? start >= position_ + static_cast<long long>(count)
+               : false;
+}
+
 void ToneSynth::render(std::span<std::int16_t> samples, long long nowNanoseconds) {
     keepClock(nowNanoseconds, samples.size());
+    // Between the ticks of a game most buffers are silence; they need no wave.
+    if (silentThrough(samples.size())) {
+        std::fill(samples.begin(), samples.end(), std::int16_t{0});
+        position_ += static_cast<long long>(samples.size());
+        return;
+    }
     for (std::int16_t& sample : samples)
         sample = static_cast<std::int16_t>(std::lround(nextSample() * amplitude_ * 32767.0));
 }

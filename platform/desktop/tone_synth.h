@@ -44,6 +44,9 @@ class ToneSynth {
     void keepClock(long long nowNanoseconds, std::size_t count);
     long long sampleAt(long long nanoseconds) const;
     void startDueTone();
+    // Whether the next samples are all silence: nothing sounds, fades or is held, and the next
+    // tone starts after them.
+    bool silentThrough(std::size_t count) const;
     double nextSample();
 
     int sampleRate_;
