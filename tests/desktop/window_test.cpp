@@ -194,12 +194,10 @@ class GameWindow {
 
     // Gives the keyboard to the root window, as another window taking it would.
     void loseFocus() {
-        std::istringstream root(commandOutput("xwininfo -root"));
-        std::string word;
-        while (root >> word && word != "id:") {
-        }
-        root >> word;
-        std::system(("xdotool windowfocus " + word).c_str());
+        std::istringstream root(commandOutput("xdotool search --maxdepth 0 --name ''"));
+        std::string id;
+        root >> id;
+        std::system(("xdotool windowfocus " + id).c_str());
     }
 
     RgbImage capture() {
