@@ -21,7 +21,7 @@ class FilePrinter final : public Printer {
     const std::string& path() const { return path_; }
 
   private:
-    [[noreturn]] void fail(const char* action, int error) const;
+    [[noreturn]] void fail(int error) const;
 
     std::string path_;
     int descriptor_ = -1;

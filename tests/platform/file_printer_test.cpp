@@ -41,8 +41,8 @@ TEST(FilePrinterTest, FailuresNameTheReasonAndThePath) {
         std::string message;
     };
     const Case cases[] = {
-        {folder.path, "printer error: cannot open " + folder.path + ": Is a directory"},
-        {folder.file("missing/printer.txt"), "printer error: cannot open " +
+        {folder.path, "printer error: cannot write " + folder.path + ": Is a directory"},
+        {folder.file("missing/printer.txt"), "printer error: cannot write " +
                                                  folder.file("missing/printer.txt") +
                                                  ": No such file or directory"},
     };
