@@ -21,11 +21,8 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
     ASSERT_EQ(script.startSeconds, 86390.5);
     ASSERT_EQ(script.commands.size(), 6u);
     EXPECT_EQ(std::get<QueueKeys>(script.commands[0]).keys,
-              (std::vector<std::string>{"1", "\x1b", keys::extended(keys::ScanLeft)}));
-    const auto& typed = std::get<QueueKeys>(script.commands[1]).keys;
-    ASSERT_EQ(typed.size(), 12u);
-    EXPECT_EQ(typed[5], ",");
-    EXPECT_EQ(typed[6], " ");
+              "1\x1b" + keys::extended(keys::ScanLeft));
+    EXPECT_EQ(std::get<QueueKeys>(script.commands[1]).keys, "Hello, World");
     EXPECT_EQ(std::get<Wait>(script.commands[2]).seconds, 0.25);
     EXPECT_EQ(std::get<Shot>(script.commands[3]).path, "out/menu.png");
     EXPECT_FALSE(std::get<Shot>(script.commands[3]).page.has_value());
