@@ -1,0 +1,87 @@
+#include "tests/app/guarded_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "tests/support/test_machine.h"
+
+extern char** environ;
+
+namespace quorvel::testing {
+
+GuardedResult runGuarded(const GuardedRun& run) {
+    TemporaryFolder scratch;
+    const std::string errorPath = scratch.file("stderr.txt");
+    std::vector<std::string> words{run.program.empty() ? quorvelBinary() : run.program};
+    words.insert(words.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    GuardedResult result;
+    const pid_t child = fork();
+    if (child == 0) {
+        // In its own process group, so a timeout ends whatever it started as well.
+        setpgid(0, 0);
+        const int out = open(run.standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || error < 0 || dup2(out, 1) < 0 || dup2(error, 2) < 0)
+            _exit(126);
+        if (!run.workingFolder.empty() && chdir(run.workingFolder.c_str()) != 0)
+            _exit(126);
+        if (run.path)
+            setenv("PATH", run.path->c_str(), 1);
+        if (run.addressSpace) {
+            const rlimit limit{*run.addressSpace, *run.addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return result;
+    setpgid(child, child);
+    const auto deadline = std::chrono::steady_clock::now() + run.timeLimit;
+    int status = 0;
+    for (;;) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timedOut = true;
+            kill(-child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.standardError = readFile(errorPath);
+    return result;
+}
+
+GuardedRun quorvelRun(std::vector<std::string> arguments, std::string workingFolder) {
+    GuardedRun run;
+    run.arguments = std::move(arguments);
+    run.workingFolder = std::move(workingFolder);
+    return run;
+}
+
+bool processIsRunning(int pid) {
+    if (pid <= 0 || kill(pid, 0) != 0)
+        return false;
+    // A zombie whose parent has not reaped it yet has ended all the same.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    for (int i = 0; i < 3 && stat >> field; ++i) {
+    }
+    return field != "Z";
+}
+
+}  // namespace quorvel::testing
