@@ -1,13 +1,15 @@
+#include "app/main_menu.h"
+
 #include <array>
+#include <string>
 #include <string_view>
 
-#include "app/program.h"
-#include "app/start_up.h"
 #include "assets/placed_text.h"
 #include "game/game_screen.h"
 #include "screens/configuration_screen.h"
 #include "screens/contribution_screen.h"
 #include "screens/help_screen.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 
@@ -15,13 +17,29 @@ namespace {
 
 constexpr PlacedText Heading{"Kelvanware Quorvel Version 1.00", 166, 6};
 
-constexpr std::array<PlacedText, 5> MenuLines{{
-    {"<1> Start Game", 201, 76},
-    {"<2> Game Configuration", 201, 91},
-    {"<3> Help", 201, 106},
-    {"<4> Contribute", 201, 121},
-    {"<5> Exit Game - Back To DOS", 201, 136},
+// A choice of the menu: its line, the key that takes it and the screen it runs; no screen means
+// the end of the program.
+struct MenuChoice {
+    PlacedText line;
+    char key;
+    void (*run)(Program&);
+};
+
+constexpr std::array<MenuChoice, 5> Choices{{
+    {{"<1> Start Game", 201, 76}, '1', startGame},
+    {{"<2> Game Configuration", 201, 91}, '2', showConfiguration},
+    {{"<3> Help", 201, 106}, '3', showHelp},
+    {{"<4> Contribute", 201, 121}, '4', showContribution},
+    {{"<5> Exit Game - Back To DOS", 201, 136}, '5', nullptr},
 }};
+
+const MenuChoice* choiceFor(const std::string& key) {
+    for (const MenuChoice& choice : Choices) {
+        if (key.size() == 1 && key[0] == choice.key)
+            return &choice;
+    }
+    return nullptr;
+}
 
 // Top-left corners of the digit pictures 0 to 9, a loose row near the bottom-left corner.
 constexpr DigitLayout DigitPlaces{{
@@ -53,7 +71,8 @@ void drawMainMenu(Program& program) {
     // The brown panel shows as a 20-pixel edge above and left of the blue one.
     screen.fillBox(161, 41, 500, 140, 6);
     screen.fillBox(181, 61, 520, 160, 1);
-    drawPlacedTexts(program, MenuLines);
+    for (const MenuChoice& choice : Choices)
+        drawPlacedText(program, choice.line);
     putDigitClips(program, DigitPlaces, PutMode::Xor);
     drawPlacedTexts(program, CreditsLines);
 }
@@ -61,17 +80,11 @@ void drawMainMenu(Program& program) {
 void runMainMenu(Program& program) {
     for (;;) {
         drawMainMenu(program);
-        const std::string key = program.platform.keyboard.waitKey();
-        if (key == "1") {
-            startGame(program);
-        } else if (key == "2") {
-            showConfiguration(program);
-        } else if (key == "3") {
-            showHelp(program);
-        } else if (key == "4") {
-            showContribution(program);
-        } else if (key == "5") {
-            return;
+        // A key without meaning only draws the menu again.
+        if (const MenuChoice* choice = choiceFor(program.platform.keyboard.waitKey())) {
+            if (choice->run == nullptr)
+                return;
+            choice->run(program);
         }
     }
 }

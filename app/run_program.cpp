@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/program.h"
 #include "app/start_up.h"
 #include "platform/program_end.h"
+#include "stores/program.h"
 
 namespace quorvel {
 

@@ -1,7 +1,8 @@
 #include "app/start_up.h"
 
-#include "app/program.h"
+#include "app/main_menu.h"
 #include "screens/title_screen.h"
+#include "stores/program.h"
 
 namespace quorvel {
 
@@ -14,8 +15,8 @@ void startUp(Program& program) {
     program.settings = Settings{};
     program.settings.fallDelay = 0.2f;
     platform.screen.printText(23, 1, "Please Wait.....");
-    buildGlyphAtlas(program);
-    buildDigitClips(program);
+    buildGlyphAtlas(platform.screen, platform.commandRunner, program.glyphAtlas);
+    buildDigitClips(platform.screen, platform.commandRunner, program.digitClips);
     showTitleScreen(program);
     runMainMenu(program);
 }

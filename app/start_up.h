@@ -9,9 +9,4 @@ struct Program;
 // the player chooses "5".
 void startUp(Program& program);
 
-// The program's outermost loop: draw the menu, read one key, run the chosen screen.
-void runMainMenu(Program& program);
-
-void drawMainMenu(Program& program);
-
 }  // namespace quorvel

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "app/program.h"
-
 namespace quorvel {
 
 namespace {
@@ -18,19 +16,18 @@ constexpr std::array<std::string_view, 10> ClipCommands{
 
 }  // namespace
 
-void buildDigitClips(Program& program) {
-    Screen& screen = program.platform.screen;
+void buildDigitClips(Screen& screen, CommandRunner& commandRunner, DigitClips& clips) {
     screen.selectPages(1, 0);
     for (std::size_t digit = 0; digit < ClipCommands.size(); ++digit) {
-        program.platform.commandRunner.runCommand(ClipCommands[digit]);
-        screen.captureImage(1, 1, DigitClipSize, DigitClipSize, program.digitClips[digit]);
+        commandRunner.runCommand(ClipCommands[digit]);
+        screen.captureImage(1, 1, DigitClipSize, DigitClipSize, clips[digit]);
     }
 }
 
-void putDigitClips(Program& program, const DigitLayout& layout, PutMode mode) {
+void putDigitClips(Screen& screen, const DigitClips& clips, const DigitLayout& layout,
+                   PutMode mode) {
     for (std::size_t digit = 0; digit < layout.size(); ++digit)
-        program.platform.screen.putImage(layout[digit].x, layout[digit].y,
-                                         program.digitClips[digit], mode);
+        screen.putImage(layout[digit].x, layout[digit].y, clips[digit], mode);
 }
 
 }  // namespace quorvel

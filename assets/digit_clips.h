@@ -2,12 +2,11 @@
 
 #include <array>
 
+#include "platform/command_runner.h"
 #include "platform/image.h"
 #include "platform/screen.h"
 
 namespace quorvel {
-
-struct Program;
 
 constexpr int DigitClipSize = 25;
 
@@ -15,7 +14,7 @@ constexpr int DigitClipSize = 25;
 using DigitClips = std::array<Image, 10>;
 
 // Runs CLIPS once per digit on page 1 (page 0 stays on view) and captures each picture.
-void buildDigitClips(Program& program);
+void buildDigitClips(Screen& screen, CommandRunner& commandRunner, DigitClips& clips);
 
 // Where the screens that show all ten pictures put each one: its top-left corner, digit 0 first.
 struct DigitPlace {
@@ -23,6 +22,7 @@ struct DigitPlace {
 };
 using DigitLayout = std::array<DigitPlace, 10>;
 
-void putDigitClips(Program& program, const DigitLayout& layout, PutMode mode);
+void putDigitClips(Screen& screen, const DigitClips& clips, const DigitLayout& layout,
+                   PutMode mode);
 
 }  // namespace quorvel

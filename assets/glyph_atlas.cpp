@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "app/program.h"
-
 namespace quorvel {
 
 namespace {
@@ -24,15 +22,14 @@ unsigned char upperCase(unsigned char code) {
 
 }  // namespace
 
-void buildGlyphAtlas(Program& program) {
-    Screen& screen = program.platform.screen;
+void buildGlyphAtlas(Screen& screen, CommandRunner& commandRunner, GlyphAtlas& atlas) {
     screen.selectPages(1, 0);
     for (std::size_t i = 0; i < GlyphCharacters.size(); ++i) {
         char commandLine[64];
         std::snprintf(commandLine, sizeof commandLine,
                       "STAND /CH:%03d /SIZE:00100010 /FC:14 /BGC:01", GlyphCharacters[i]);
-        program.platform.commandRunner.runCommand(commandLine);
-        screen.captureImage(1, 1, GlyphSize, GlyphSize, program.glyphAtlas[i]);
+        commandRunner.runCommand(commandLine);
+        screen.captureImage(1, 1, GlyphSize, GlyphSize, atlas[i]);
     }
 }
 
@@ -41,12 +38,10 @@ const Image* glyphFor(const GlyphAtlas& atlas, unsigned char code) {
     return position < 0 ? nullptr : &atlas[static_cast<std::size_t>(position)];
 }
 
-void drawGlyphText(Program& program, std::string_view text, int x, int y) {
-    Screen& screen = program.platform.screen;
+void drawGlyphText(Screen& screen, const GlyphAtlas& atlas, std::string_view text, int x, int y) {
     int pen = x;
     for (char c : text) {
-        if (const Image* image =
-                glyphFor(program.glyphAtlas, upperCase(static_cast<unsigned char>(c)))) {
+        if (const Image* image = glyphFor(atlas, upperCase(static_cast<unsigned char>(c)))) {
             screen.putImage(pen, y, *image, PutMode::Copy);
         }
         pen += GlyphSize;

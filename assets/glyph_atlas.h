@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "platform/command_runner.h"
 #include "platform/image.h"
+#include "platform/screen.h"
 
 namespace quorvel {
-
-struct Program;
 
 // The character codes that have an image, in the order the images are built.
 inline constexpr std::array<unsigned char, 49> GlyphCharacters{
@@ -24,13 +24,13 @@ constexpr int GlyphSize = 10;
 using GlyphAtlas = std::array<Image, GlyphCharacters.size()>;
 
 // Runs STAND once per character on page 1 (page 0 stays on view) and captures each image.
-void buildGlyphAtlas(Program& program);
+void buildGlyphAtlas(Screen& screen, CommandRunner& commandRunner, GlyphAtlas& atlas);
 
 // The image of the character, or nullptr when the code has none.
 const Image* glyphFor(const GlyphAtlas& atlas, unsigned char code);
 
 // Draws the text upper-cased, 10 pixels per character; characters without an image are skipped
 // but still advance the pen.
-void drawGlyphText(Program& program, std::string_view text, int x, int y);
+void drawGlyphText(Screen& screen, const GlyphAtlas& atlas, std::string_view text, int x, int y);
 
 }  // namespace quorvel

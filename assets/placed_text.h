@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "assets/glyph_atlas.h"
+#include "platform/screen.h"
 
 namespace quorvel {
 
@@ -14,13 +15,14 @@ struct PlacedText {
     int x, y;
 };
 
-inline void drawPlacedText(Program& program, const PlacedText& line) {
-    drawGlyphText(program, line.text, line.x, line.y);
+inline void drawPlacedText(Screen& screen, const GlyphAtlas& atlas, const PlacedText& line) {
+    drawGlyphText(screen, atlas, line.text, line.x, line.y);
 }
 
-inline void drawPlacedTexts(Program& program, std::span<const PlacedText> lines) {
+inline void drawPlacedTexts(Screen& screen, const GlyphAtlas& atlas,
+                            std::span<const PlacedText> lines) {
     for (const PlacedText& line : lines)
-        drawPlacedText(program, line);
+        drawPlacedText(screen, atlas, line);
 }
 
 }  // namespace quorvel

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/program.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "assets/placed_text.h"
 #include "game/falling_loop.h"
 #include "game/score_text.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 

@@ -1,16 +1,18 @@
 #include "game/game_tones.h"
 
-#include "app/program.h"
+#include <cstdint>
+
+#include "platform/speaker.h"
 
 namespace quorvel {
 
-void fallTick(Program& program) {
-    program.platform.speaker.playTone(150, 0.5f);
+void fallTick(Speaker& speaker) {
+    speaker.playTone(150, 0.5f);
 }
 
-void eliminationSweep(Program& program) {
+void eliminationSweep(Speaker& speaker) {
     for (int frequency = 150; frequency <= 950; frequency += 10)
-        program.platform.speaker.playTone(static_cast<std::int16_t>(frequency), 0.1f);
+        speaker.playTone(static_cast<std::int16_t>(frequency), 0.1f);
 }
 
 }  // namespace quorvel

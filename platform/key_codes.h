@@ -14,6 +14,9 @@ inline constexpr char Enter = 13;
 inline constexpr char Backspace = 8;
 inline constexpr char Tab = 9;
 
+// The key string of ESC pressed on its own, as the screens test it.
+inline constexpr std::string_view EscapeKey = "\x1b";
+
 // Scan codes of the extended keys.
 inline constexpr unsigned char ScanHome = 71;
 inline constexpr unsigned char ScanUp = 72;

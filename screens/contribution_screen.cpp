@@ -1,8 +1,9 @@
 #include "screens/contribution_screen.h"
 
-#include "app/program.h"
+#include "platform/key_codes.h"
 #include "screens/blue_backdrop.h"
 #include "screens/contribution_form.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 
@@ -32,8 +33,6 @@ namespace {
 constexpr PlacedText Printing{"Printing.....", 11, 261};
 constexpr PlacedText PrintingWiped{"             ", 11, 261};
 
-constexpr char Escape = 27;
-
 }  // namespace
 
 void showContribution(Program& program) {
@@ -42,14 +41,12 @@ void showContribution(Program& program) {
     drawPlacedTexts(program, ContributionScreenLines);
     for (;;) {
         const std::string key = program.platform.keyboard.waitKey();
-        if (key.size() != 1)
-            continue;
-        if (key[0] == Escape)
+        if (key == keys::EscapeKey)
             return;
-        if (key[0] == 'P' || key[0] == 'p') {
-            drawGlyphText(program, Printing.text, Printing.x, Printing.y);
+        if (key == "P" || key == "p") {
+            drawPlacedText(program, Printing);
             printContributionForm(program.platform.printer);
-            drawGlyphText(program, PrintingWiped.text, PrintingWiped.x, PrintingWiped.y);
+            drawPlacedText(program, PrintingWiped);
         }
     }
 }

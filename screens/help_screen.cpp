@@ -2,10 +2,11 @@
 
 #include <array>
 
-#include "app/program.h"
 #include "assets/placed_text.h"
+#include "platform/key_codes.h"
 #include "screens/blue_backdrop.h"
 #include "screens/help_pages.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 
@@ -24,8 +25,6 @@ constexpr int MenuLineSpacing = 15;
 constexpr int TextX = 11;
 constexpr int PageTitleY = 11;
 constexpr PlacedText PagePrompt{"Press Any Key To Return To Previous Screen.....", 11, 331};
-
-constexpr char Escape = 27;
 
 void drawTopicMenu(Program& program) {
     fillBlueBackdrop(program.platform.screen);
@@ -64,10 +63,10 @@ void showHelp(Program& program) {
         // The menu is drawn whole every time, after a page and after a key without meaning.
         drawTopicMenu(program);
         const std::string key = program.platform.keyboard.waitKey();
+        if (key == keys::EscapeKey)
+            return;
         if (key.size() != 1)
             continue;
-        if (key[0] == Escape)
-            return;
         if (const HelpPage* page = pageFor(key[0]))
             showPage(program, *page);
     }

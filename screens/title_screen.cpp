@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/program.h"
 #include "assets/placed_text.h"
 #include "screens/blue_backdrop.h"
 #include "screens/title_logo.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 

@@ -8,13 +8,11 @@ void toggleRule(Settings& settings, int rule) {
 }
 
 void advanceFallDelay(Settings& settings) {
-    // The delays are compared exactly, longest first, and each is replaced by its successor; a
-    // value outside the cycle is left alone.
-    constexpr std::array<float, 6> from{0.3f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f};
-    constexpr std::array<float, 6> to{0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f};
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (settings.fallDelay == from[i]) {
-            settings.fallDelay = to[i];
+    // The delays are compared exactly and each is replaced by the next, the longest by the
+    // shortest; a value outside the cycle is left alone.
+    for (std::size_t i = 0; i < FallDelays.size(); ++i) {
+        if (settings.fallDelay == FallDelays[i]) {
+            settings.fallDelay = FallDelays[(i + 1) % FallDelays.size()];
             return;
         }
     }

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "app/program.h"
-#include "game/cell_drawing.h"
-#include "game/elimination_rules.h"
 #include "game/game_screen.h"
-#include "game/tank.h"
+#include "game/rules/elimination_rules.h"
+#include "game/rules/tank.h"
+#include "game/settlement_playback.h"
+#include "game/tank_drawing.h"
 #include "platform/file_printer.h"
 #include "platform/headless/virtual_speaker.h"
 #include "platform/headless/virtual_timeline.h"
@@ -16,6 +16,7 @@
 #include "platform/page_screen.h"
 #include "platform/posix_command_runner.h"
 #include "platform/queued_keyboard.h"
+#include "stores/program.h"
 
 namespace quorvel {
 namespace {
@@ -118,18 +119,14 @@ void settleRowWithoutMatch(benchmark::State& state) {
                 static_cast<std::int16_t>(row[column - 1]));
     program.gameState.score = 123456;
     for (auto _ : state) {
-        settleRow(program, TankRows);
+        settleLandingRow(program, TankRows);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(settleRowWithoutMatch);
 
-// One elimination under a stack of eleven rows, then the pass that finds nothing; silent.
-void settleRowWithElimination(benchmark::State& state) {
-    BenchMachine machine(1);
-    Program& program = machine.program;
-    program.settings.soundOff = -1;
-    // Above 4 5 6 stand eleven rows of 1 3 8, which no rule matches.
+// 4 5 6 in the bottom row under eleven rows of 1 3 8, which no rule matches.
+Tank tripleUnderFullColumns() {
     Tank full;
     clearTank(full);
     const int above[] = {1, 3, 8};
@@ -139,13 +136,34 @@ void settleRowWithElimination(benchmark::State& state) {
     setCell(full, 1, TankRows, 4);
     setCell(full, 2, TankRows, 5);
     setCell(full, 3, TankRows, 6);
+    return full;
+}
+
+// One elimination under a stack of eleven rows, then the pass that finds nothing; silent.
+void settleRowWithElimination(benchmark::State& state) {
+    BenchMachine machine(1);
+    Program& program = machine.program;
+    program.settings.soundOff = -1;
+    const Tank full = tripleUnderFullColumns();
     for (auto _ : state) {
         program.gameState.tank = full;
-        settleRow(program, TankRows);
+        settleLandingRow(program, TankRows);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(settleRowWithElimination);
+
+// The rules alone on the same row as above: no drawing, no tones.
+void settleRowRulesOnly(benchmark::State& state) {
+    const Tank full = tripleUnderFullColumns();
+    const Settings settings;
+    for (auto _ : state) {
+        Tank tank = full;
+        benchmark::DoNotOptimize(settleRow(tank, settings, TankRows));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(settleRowRulesOnly);
 
 }  // namespace
 }  // namespace quorvel

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/program.h"
 #include "platform/executable_location.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/png_writer.h"
 #include "platform/program_end.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 namespace {
@@ -26,8 +26,8 @@ int drawSheet(const std::string& output, const std::string& toolsDirectory) {
     options.printerPath = "/dev/null";
     headless::HeadlessMachine machine(std::move(options));
     Program program(machine.platform());
-    buildGlyphAtlas(program);
-    buildDigitClips(program);
+    buildGlyphAtlas(machine.screen, machine.commandRunner, program.glyphAtlas);
+    buildDigitClips(machine.screen, machine.commandRunner, program.digitClips);
 
     Screen& screen = machine.screen;
     screen.selectPages(0, 0);

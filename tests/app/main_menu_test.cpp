@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/start_up.h"
+#include "app/main_menu.h"
 #include "tests/app/watching_platform.h"
 
 namespace quorvel {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "stores/program.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::testing {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "tests/support/test_machine.h"
 
 namespace quorvel {
@@ -56,22 +58,25 @@ TEST_F(GlyphTextTest, GlyphForKnowsExactlyTheFortyNineCharacters) {
 }
 
 TEST_F(GlyphTextTest, EmptyTextDrawsNothing) {
-    drawGlyphText(program(), "", 11, 11);
+    drawGlyphText(screen(), program().glyphAtlas, "", 11, 11);
     EXPECT_EQ(countOf(4), 640 * 350);
 }
 
 TEST_F(GlyphTextTest, SmallLettersDrawTheCapitals) {
-    drawGlyphText(program(), "quorvel", 11, 11);
-    drawGlyphText(program(), "QUORVEL", 11, 31);
-    for (int n = 0; n < 7; ++n) {
-        const Image* capital = glyphFor(program().glyphAtlas, "QUORVEL"[n]);
-        EXPECT_TRUE(squareShows(11 + 10 * n, 11, *capital));
-        EXPECT_TRUE(squareShows(11 + 10 * n, 31, *capital));
+    // Every letter, so that both ends of the alphabet are covered.
+    constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    drawGlyphText(screen(), program().glyphAtlas, "abcdefghijklmnopqrstuvwxyz", 11, 11);
+    drawGlyphText(screen(), program().glyphAtlas, Capitals, 11, 31);
+    for (std::size_t n = 0; n < Capitals.size(); ++n) {
+        const Image* capital = glyphFor(program().glyphAtlas, Capitals[n]);
+        const int x = 11 + 10 * static_cast<int>(n);
+        EXPECT_TRUE(squareShows(x, 11, *capital)) << Capitals[n];
+        EXPECT_TRUE(squareShows(x, 31, *capital)) << Capitals[n];
     }
 }
 
 TEST_F(GlyphTextTest, ACharacterWithoutImageLeavesItsSquareButAdvancesThePen) {
-    drawGlyphText(program(), "A+B", 11, 11);
+    drawGlyphText(screen(), program().glyphAtlas, "A+B", 11, 11);
     EXPECT_TRUE(squareShows(11, 11, *glyphFor(program().glyphAtlas, 'A')));
     EXPECT_TRUE(squareIsRed(21, 11));
     EXPECT_TRUE(squareShows(31, 11, *glyphFor(program().glyphAtlas, 'B')));
@@ -79,7 +84,7 @@ TEST_F(GlyphTextTest, ACharacterWithoutImageLeavesItsSquareButAdvancesThePen) {
 }
 
 TEST_F(GlyphTextTest, ThirtyThreeSpacesPaintABlueStrip) {
-    drawGlyphText(program(), std::string(33, ' '), 311, 251);
+    drawGlyphText(screen(), program().glyphAtlas, std::string(33, ' '), 311, 251);
     EXPECT_EQ(countOf(1), 330 * 10);
     EXPECT_EQ(pixelAt(screen(), 0, 311, 251), 1);
     EXPECT_EQ(pixelAt(screen(), 0, 640, 260), 1);
@@ -88,10 +93,10 @@ TEST_F(GlyphTextTest, ThirtyThreeSpacesPaintABlueStrip) {
 }
 
 TEST_F(GlyphTextTest, TheWidestLinesEndWhereTheirCellsSay) {
-    drawGlyphText(program(), "Kelvanware Quorvel Version 1.00", 166, 6);
+    drawGlyphText(screen(), program().glyphAtlas, "Kelvanware Quorvel Version 1.00", 166, 6);
     EXPECT_FALSE(squareIsRed(466, 6));  // the last of 31 characters ends at x 475
     EXPECT_TRUE(squareIsRed(476, 6));
-    drawGlyphText(program(), std::string(33, '$'), 311, 301);
+    drawGlyphText(screen(), program().glyphAtlas, std::string(33, '$'), 311, 301);
     EXPECT_TRUE(squareShows(631, 301, *glyphFor(program().glyphAtlas, '$')));
 }
 

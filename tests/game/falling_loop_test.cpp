@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tank.h"
+#include "game/rules/tank.h"
 #include "game/tank_geometry.h"
 #include "tests/game/game_harness.h"
 
@@ -105,7 +105,13 @@ TEST(FallingLoopTest, KeysMoveTheBlockOnlyWhereItHasRoomToFall) {
         game.atBlock[2] = [&] { game.quitNow(); };
         EXPECT_TRUE(game.play()) << c.name;
         EXPECT_EQ(cellValue(game.tank(), c.landedColumn, c.landedRow), 4) << c.name;
-        EXPECT_TRUE(showsDigit(game, 4, c.landedColumn, c.landedRow)) << c.name;
+        // Nothing is left behind where the block stood before a move: its spawn cell is black.
+        ExpectedPage black;
+        const CellRect spawn = cellRect(1, 1);
+        EXPECT_EQ(testing::differences(black, game.screen().pagePixels(0), spawn.topLeft.x,
+                                       spawn.topLeft.y, spawn.bottomRight.x, spawn.bottomRight.y),
+                  std::vector<std::string>{})
+            << c.name;
     }
 }
 

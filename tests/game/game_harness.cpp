@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/game_screen.h"
-#include "game/tank.h"
+#include "game/rules/tank.h"
 #include "platform/program_end.h"
 
 namespace quorvel::testing {

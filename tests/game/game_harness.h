@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/key_source.h"
 #include "platform/queued_keyboard.h"
+#include "stores/program.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::testing {

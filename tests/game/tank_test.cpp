@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "game/cell_drawing.h"
 #include "game/pick_digit.h"
+#include "game/rules/tank.h"
 #include "game/score_text.h"
-#include "game/tank.h"
+#include "game/tank_drawing.h"
 #include "game/tank_geometry.h"
 #include "tests/game/game_harness.h"
 

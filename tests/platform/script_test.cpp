@@ -111,5 +111,13 @@ TEST(ScriptTest, AKeyLineHoldsOneByteForACharacterAndTwoForAnExtendedKey) {
     EXPECT_EQ(firstKey(""), "");
 }
 
+TEST(ScriptTest, AWaitMayLastFromNoTimeToAWholeDay) {
+    const Script script = parseScript("wait 0\nwait 86400\n", "s");
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(std::get<Wait>(script.commands[0]).seconds, 0.0);
+    EXPECT_EQ(std::get<Wait>(script.commands[1]).seconds, 86400.0);
+    EXPECT_THROW(parseScript("wait 86400.001\n", "s"), ScriptError);
+}
+
 }  // namespace
 }  // namespace quorvel::headless

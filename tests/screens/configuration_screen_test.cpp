@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/start_up.h"
+#include "app/main_menu.h"
 #include "screens/configuration_screen.h"
 #include "tests/screens/expected_page.h"
 #include "tests/screens/screen_run.h"

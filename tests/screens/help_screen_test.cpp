@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
+#include "app/main_menu.h"
 #include "screens/help_pages.h"
 #include "screens/help_screen.h"
 #include "screens/kelvanware_address.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/program.h"
 #include "app/run_program.h"
 #include "app/start_up.h"
 #include "platform/headless/headless_machine.h"
+#include "stores/program.h"
 #include "tests/soak/random_session.h"
 #include "tests/support/test_machine.h"
 

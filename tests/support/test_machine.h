@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "platform/headless/headless_machine.h"
+#include "stores/program.h"
 
 namespace quorvel::testing {
 

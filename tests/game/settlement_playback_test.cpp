@@ -2,12 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
-#include "game/cell_drawing.h"
-#include "game/elimination_rules.h"
+#include "game/rules/collapse_column.h"
+#include "game/rules/elimination_rules.h"
+#include "game/rules/tank.h"
 #include "game/score_text.h"
-#include "game/tank.h"
+#include "game/settlement_playback.h"
+#include "game/tank_drawing.h"
 #include "game/tank_geometry.h"
 #include "tests/game/game_harness.h"
 
@@ -80,6 +83,17 @@ class EliminationTest : public ::testing::Test {
                                     330);
     }
 
+    // Collapses column 4 above the row in the grid, then lets the game screen move the pictures
+    // as it does after an elimination there.
+    void collapseAndShow(int removedRow) {
+        const Elimination made{EliminationRule::Same,
+                               4,
+                               removedRow,
+                               0.0f,
+                               {collapseColumn(program.gameState.tank, 4, removedRow), 0, 0}};
+        playSettlement(program, std::span(&made, 1));
+    }
+
     TestMachine machine;
     Program& program = *machine.program;
 };
@@ -116,6 +130,7 @@ const SettleCase SettleCases[] = {
     {"empty cell in every triple", "CEOS", {"01.3.5.5.7"}, 0, {"01.3.5.5.7"}},
     {"not a run", "CEOS", {"124.890..."}, 0, {"124.890..."}},
     {"every rule off", "", {"123555777."}, 0, {"123555777."}},
+    {"in the last three columns", "CEOS", {"......5123"}, 123, {"......5..."}},
     {"drop-in, same place, later rule",
      "CEOS",
      {"882.......", "123......."},
@@ -139,18 +154,17 @@ TEST_F(EliminationTest, SettleRowScoresAndRemovesWhatTheRulesMatch) {
         program.gameState.score = 0;
         useRules(c.rules);
         setRows(c.before);
-        settleRow(program, TankRows);
+        settleLandingRow(program, TankRows);
         EXPECT_EQ(program.gameState.score, c.score) << c.name;
         EXPECT_EQ(rowsNow(c.after.size()), std::vector<std::string>(c.after.begin(), c.after.end()))
             << c.name;
         EXPECT_EQ(picturesOutOfStep(), std::vector<std::string>{}) << c.name;
-        EXPECT_FALSE(program.gameState.matchFound) << c.name;
     }
 }
 
 TEST_F(EliminationTest, AnEliminationInRowOneOnlyEmptiesTheThreeCells) {
     setRows(withEleven("456.......", "919......."));
-    settleRow(program, 1);
+    settleLandingRow(program, 1);
     EXPECT_EQ(program.gameState.score, 456);
     const Rows after = withEleven("..........", "919.......");
     EXPECT_EQ(rowsNow(12), std::vector<std::string>(after.begin(), after.end()));
@@ -162,7 +176,7 @@ TEST_F(EliminationTest, TheScoreIsRedrawnEvenWhenEveryRuleIsOff) {
     program.gameState.score = 42;
     setRows({"123......."});
     program.platform.screen.fillBox(311, 301, 640, 310, 1);
-    settleRow(program, TankRows);
+    settleLandingRow(program, TankRows);
     ExpectedPage expected(1);
     expected.text(program, "42", ScoreValueX, ScoreLineY);
     EXPECT_EQ(
@@ -194,7 +208,7 @@ TEST_F(EliminationTest, EachEliminationSweepsUpwardInTenthsOfATickWhenSoundIsOn)
     clearTank(sounding.gameState.tank);
     quorvel::setRows(sounding, {"123..555.."});
     const long long before = m.timeline.now();
-    settleRow(sounding, TankRows);
+    settleLandingRow(sounding, TankRows);
 
     ASSERT_EQ(speaker.tones.size(), 2u * 81);
     for (std::size_t i = 0; i < speaker.tones.size(); ++i) {
@@ -210,10 +224,64 @@ TEST_F(EliminationTest, EachEliminationSweepsUpwardInTenthsOfATickWhenSoundIsOn)
     EXPECT_EQ(std::count(tones.begin(), tones.end(), '\n'), 162);
 }
 
+TEST_F(EliminationTest, TheSweepSoundsOverTheBlankedTripleBeforeAnythingDrops) {
+    // Looks at the screen when each sweep starts: tones move the clock on, and the window shows
+    // the page while they play, so what stands on the screen then is part of the game.
+    struct ScreenAtSweep final : Speaker {
+        void playTone(std::int16_t frequency, float) override {
+            if (frequency == 150)
+                shots.emplace_back(page->pagePixels(0).begin(), page->pagePixels(0).end());
+        }
+        const PageScreen* page = nullptr;
+        std::vector<std::vector<Colour>> shots;
+    };
+    headless::HeadlessMachine& m = *machine.machine;
+    ScreenAtSweep speaker;
+    speaker.page = &m.screen;
+    Program sounding(
+        Platform{m.screen, m.keyboard, m.clock, m.random, speaker, m.printer, m.commandRunner});
+    testing::fillSyntheticAssets(sounding);
+    clearTank(sounding.gameState.tank);
+    quorvel::setRows(sounding, {"4.........", "123..555.."});
+    sounding.gameState.score = 7;
+    drawScoreValue(sounding);
+    settleLandingRow(sounding, TankRows);
+    ASSERT_EQ(speaker.shots.size(), 2u);
+
+    // What the Tank area and the score text show, given the cells that show a digit.
+    struct Shown {
+        std::vector<std::tuple<int, int, int>> blocks;  // digit, column, row
+        std::string_view score;
+    };
+    auto expectShows = [&](const Shown& shown, std::span<const Colour, PageBytes> page,
+                           const char* when) {
+        ExpectedPage expected;
+        for (const auto& [digit, column, row] : shown.blocks)
+            expected.put(sounding.digitClips[static_cast<std::size_t>(digit)],
+                         cellOrigin(column, row).x, cellOrigin(column, row).y);
+        expected.text(sounding, shown.score, ScoreValueX, ScoreLineY);
+        EXPECT_EQ(testing::differences(expected, page, 21, 31, 270, 330),
+                  std::vector<std::string>{})
+            << when;
+        EXPECT_EQ(testing::differences(expected, page, ScoreValueX, ScoreLineY, ScoreValueX + 29,
+                                       ScoreLineY + 9),
+                  std::vector<std::string>{})
+            << when;
+    };
+    auto shot = [&](std::size_t n) {
+        return std::span<const Colour, PageBytes>(speaker.shots[n].data(), PageBytes);
+    };
+    // The first sweep: 1 2 3 are black, the 4 still stands above them, the old score shows.
+    expectShows({{{4, 1, 11}, {5, 6, 12}, {5, 7, 12}, {5, 8, 12}}, "7"}, shot(0), "first sweep");
+    // The second: the 4 has dropped, 5 5 5 are black and the score of the first shows.
+    expectShows({{{4, 1, 12}}, "130"}, shot(1), "second sweep");
+    expectShows({{{4, 1, 12}}, "730"}, m.screen.pagePixels(0), "afterwards");
+}
+
 TEST_F(EliminationTest, WithSoundOffEliminationsAreSilentAndTakeNoTime) {
     setRows({"123..555.."});
     const long long before = machine.machine->timeline.now();
-    settleRow(program, TankRows);
+    settleLandingRow(program, TankRows);
     EXPECT_EQ(program.gameState.score, 723);
     EXPECT_EQ(machine.machine->timeline.now(), before);
     EXPECT_EQ(testing::readFile(machine.tonesPath), "");
@@ -226,7 +294,7 @@ struct CollapseCase {
     Rows after;
 };
 
-TEST_F(EliminationTest, CollapseColumnMovesTheRunAboveDownWithItsPictures) {
+TEST_F(EliminationTest, ACollapsingColumnTakesItsPicturesDown) {
     // Column 4 from row 1 (left) to row 12 (right).
     const CollapseCase cases[] = {
         {"run from row 8", {".......12345"}, 10, {"........1245"}},
@@ -248,7 +316,7 @@ TEST_F(EliminationTest, CollapseColumnMovesTheRunAboveDownWithItsPictures) {
         // Neighbours that must not move: a block beside the column, in the rows that change.
         setCell(program.gameState.tank, 3, TankRows, 7);
         drawBlock(program, 7, 3, TankRows);
-        collapseColumn(program, 4, c.removedRow);
+        collapseAndShow(c.removedRow);
 
         std::string column;
         for (int row = 1; row <= TankRows; ++row) {
@@ -260,7 +328,7 @@ TEST_F(EliminationTest, CollapseColumnMovesTheRunAboveDownWithItsPictures) {
     }
 }
 
-TEST_F(EliminationTest, CollapseColumnStopsAtTheFirstEmptyCellAboveTheRun) {
+TEST_F(EliminationTest, PicturesMoveNoFurtherThanTheEmptyCellAboveTheRun) {
     setRows({"...2......", "...5......"});
     blankCell(program, 4, 12);
     // A mark drawn two cells above the run, outside the grid, shows where the moving stopped:
@@ -268,7 +336,7 @@ TEST_F(EliminationTest, CollapseColumnStopsAtTheFirstEmptyCellAboveTheRun) {
     const CellRect mark = cellRect(4, 9);
     program.platform.screen.fillBox(mark.topLeft.x, mark.topLeft.y, mark.bottomRight.x,
                                     mark.bottomRight.y, 4);
-    collapseColumn(program, 4, 12);
+    collapseAndShow(12);
     EXPECT_EQ(rowsNow(4),
               (std::vector<std::string>{"..........", "..........", "..........", "...2......"}));
     EXPECT_EQ(testing::pixelAt(machine.machine->screen, 0, mark.topLeft.x, mark.topLeft.y), 4);

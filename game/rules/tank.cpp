@@ -1,4 +1,4 @@
-#include "game/tank.h"
+#include "game/rules/tank.h"
 
 namespace quorvel {
 

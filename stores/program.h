@@ -2,9 +2,9 @@
 
 #include "assets/digit_clips.h"
 #include "assets/glyph_atlas.h"
-#include "game/game_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "stores/game_state.h"
 
 namespace quorvel {
 
@@ -18,6 +18,7 @@ struct Program {
     DigitClips digitClips;
     Settings settings;
     GameState gameState;
+    // One cell's picture on its way down a collapsing column.
     Image cellBuffer;
 };
 

@@ -1,8 +1,8 @@
-#include "game/cell_drawing.h"
+#include "game/tank_drawing.h"
 
-#include "app/program.h"
 #include "game/score_text.h"
 #include "game/tank_geometry.h"
+#include "stores/program_drawing.h"
 
 namespace quorvel {
 
@@ -16,6 +16,15 @@ void blankCell(Program& program, int column, int row) {
     const CellRect rect = cellRect(column, row);
     program.platform.screen.fillBox(rect.topLeft.x, rect.topLeft.y, rect.bottomRight.x,
                                     rect.bottomRight.y, 0);
+}
+
+void moveCellPictureDown(Program& program, int column, int fromRow) {
+    const CellRect from = cellRect(column, fromRow);
+    program.platform.screen.captureImage(from.topLeft.x, from.topLeft.y, from.bottomRight.x,
+                                         from.bottomRight.y, program.cellBuffer);
+    blankCell(program, column, fromRow);
+    const CellPoint to = cellOrigin(column, fromRow + 1);
+    program.platform.screen.putImage(to.x, to.y, program.cellBuffer, PutMode::Copy);
 }
 
 void drawScoreValue(Program& program) {
