@@ -36,6 +36,8 @@ GuardedResult runGuarded(const GuardedRun& run) {
             _exit(126);
         if (!run.workingFolder.empty() && chdir(run.workingFolder.c_str()) != 0)
             _exit(126);
+        for (const std::string& name : run.unset)
+            unsetenv(name.c_str());
         if (run.path)
             setenv("PATH", run.path->c_str(), 1);
         if (run.addressSpace) {

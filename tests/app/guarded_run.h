@@ -16,6 +16,7 @@ struct GuardedRun {
     std::string workingFolder;
     std::string standardOutput = "/dev/null";
     std::optional<std::string> path;              // PATH for the program, when given
+    std::vector<std::string> unset;               // environment variables it must not see
     std::optional<unsigned long> addressSpace;    // bytes, when limited
     std::chrono::milliseconds timeLimit{20'000};  // generous: the suite runs in parallel
 };
