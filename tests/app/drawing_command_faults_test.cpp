@@ -199,18 +199,10 @@ TEST(DrawingCommandFaultsTest, ASignalDuringAHangingCommandLeavesNothingRunning)
     }
 }
 
-bool onPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // In the window, Ctrl+C typed while a drawing command hangs ends the program at once, with the
 // command: the window goes on answering while the command runs.
 TEST(DrawingCommandFaultsTest, CtrlCInTheWindowDuringAHangingCommandLeavesNothingRunning) {
-    if (!onPath("xvfb-run") || !onPath("xdotool")) {
-        if (std::getenv("QUORVEL_REQUIRE_WINDOW_TESTS") != nullptr)
-            FAIL() << "xvfb-run and xdotool are needed for window tests";
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    }
+    QUORVEL_NEEDS_WINDOW_TOOLS();
     InstalledCopy copy;
     const std::string pids = copy.folder.file("pids.txt");
     copy.addCommand("STAND", "sleep 60 &\necho $! >> '" + pids + "'\necho $$ >> '" + pids +
@@ -230,16 +222,10 @@ TEST(DrawingCommandFaultsTest, CtrlCInTheWindowDuringAHangingCommandLeavesNothin
         << "xdotool key ctrl+c\n"
         << "wait $game\n"
         << "echo $? > status.txt\n";
-    const int firstServer = 100 + static_cast<int>(getpid() % 800) * 5 + 2;
-    GuardedRun run = testing::quorvelRun(
-        {"-a", "-n", std::to_string(firstServer), "-s", "-screen 0 1280x1024x24", "env",
-         "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=exitcode=0", "sh", scenario},
-        copy.folder.path);
-    run.program = "/usr/bin/xvfb-run";
     // Below the drawing commands' 10 s limit: a window that answers only after the command has
     // been ended for taking too long fails here.
-    run.timeLimit = std::chrono::milliseconds(8'000);
-    const GuardedResult result = testing::runGuarded(run);
+    const GuardedResult result =
+        testing::runUnderXvfb(scenario, copy.folder.path, std::chrono::milliseconds(8'000));
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(testing::readFile(copy.folder.file("status.txt")), "0\n")
         << testing::readFile(copy.folder.file("stderr.txt")) << result.standardError;

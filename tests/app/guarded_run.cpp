@@ -75,6 +75,26 @@ GuardedRun quorvelRun(std::vector<std::string> arguments, std::string workingFol
     return run;
 }
 
+bool windowToolsPresent() {
+    return std::system(
+               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+GuardedResult runUnderXvfb(const std::string& script, const std::string& folder,
+                           std::chrono::milliseconds timeLimit) {
+    // Each test starts its search for a free display number in a place of its own, so that
+    // tests run side by side do not race for the same one.
+    static int calls = 0;
+    const int firstServer = 4100 + static_cast<int>(getpid() % 400) * 10 + calls++ % 10;
+    GuardedRun run =
+        quorvelRun({"-a", "-n", std::to_string(firstServer), "-s", "-screen 0 1280x1024x24", "env",
+                    "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=exitcode=0", "sh", script},
+                   folder);
+    run.program = "/usr/bin/xvfb-run";
+    run.timeLimit = timeLimit;
+    return runGuarded(run);
+}
+
 bool processIsRunning(int pid) {
     if (pid <= 0 || kill(pid, 0) != 0)
         return false;

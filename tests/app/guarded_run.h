@@ -1,9 +1,20 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Skips the test where the window tools are missing, unless window tests are required.
+#define QUORVEL_NEEDS_WINDOW_TOOLS()                                          \
+    do {                                                                      \
+        if (!quorvel::testing::windowToolsPresent()) {                        \
+            if (std::getenv("QUORVEL_REQUIRE_WINDOW_TESTS") != nullptr)       \
+                FAIL() << "xvfb-run and xdotool are needed for window tests"; \
+            GTEST_SKIP() << "xvfb-run or xdotool is not installed";           \
+        }                                                                     \
+    } while (0)
 
 namespace quorvel::testing {
 
@@ -31,6 +42,14 @@ GuardedResult runGuarded(const GuardedRun& run);
 
 // A run of the quorvel program with these arguments, in that folder (the test's own if empty).
 GuardedRun quorvelRun(std::vector<std::string> arguments, std::string workingFolder = "");
+
+// Whether xvfb-run and xdotool are there to run the window program.
+bool windowToolsPresent();
+
+// Runs the shell script under a virtual X display of its own with the dummy audio driver, in
+// the folder; the script starts the window program and drives it with xdotool.
+GuardedResult runUnderXvfb(const std::string& script, const std::string& folder,
+                           std::chrono::milliseconds timeLimit);
 
 // Whether a process of that id still exists (and is not a zombie).
 bool processIsRunning(int pid);

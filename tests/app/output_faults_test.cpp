@@ -157,5 +157,26 @@ TEST_F(OutputFaultsTest, ARecordingNobodyReadsFailsAtOnceInTheWindowProgram) {
     EXPECT_EQ(onlyLine(result), "quorvel: record error: cannot write " + fifo + NoReader);
 }
 
+// The window program shares the printer: a FIFO nobody reads fails at once there too.
+TEST_F(OutputFaultsTest, APrinterNobodyReadsFailsAtOnceInTheWindow) {
+    QUORVEL_NEEDS_WINDOW_TOOLS();
+    const std::string scenario = folder.file("scenario.sh");
+    std::ofstream(scenario) << "'" << testing::quorvelBinary()
+                            << "' --printer fifo 2> stderr.txt &\n"
+                            << "game=$!\n"
+                            << "window=$(timeout 20 xdotool search --sync --onlyvisible --name "
+                               "'^Quorvel$' | head -n 1)\n"
+                            << "xdotool windowfocus --sync \"$window\"\n"
+                            << "xdotool key --delay 40 x 4 p\n"
+                            << "wait $game\n"
+                            << "echo $? > status.txt\n";
+    const GuardedResult result =
+        testing::runUnderXvfb(scenario, folder.path, std::chrono::milliseconds(20'000));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(testing::readFile(folder.file("status.txt")), "1\n") << result.standardError;
+    EXPECT_EQ(testing::readFile(folder.file("stderr.txt")),
+              "quorvel: printer error: cannot write fifo" + std::string(NoReader) + "\n");
+}
+
 }  // namespace
 }  // namespace quorvel
