@@ -57,23 +57,25 @@ std::string withOwnCommandPath(std::string_view line, const std::string& toolsDi
 // The player's PATH without its empty and relative entries, which name the current directory
 // or places below it; the drawing commands' folder comes first.
 std::string commandPath(const std::string& toolsDirectory, std::string_view playerPath) {
-    std::string path = "PATH=" + toolsDirectory;
-    bool any = false;
-    while (!playerPath.empty() || any == false) {
+    std::string entries = toolsDirectory;
+    bool playerEntries = false;
+    for (;;) {
         const std::size_t colon = playerPath.find(':');
         const std::string_view entry = playerPath.substr(0, colon);
         if (entry.starts_with('/')) {
-            path += ':';
-            path += entry;
-            any = true;
+            if (!entries.empty())
+                entries += ':';
+            entries += entry;
+            playerEntries = true;
         }
         if (colon == std::string_view::npos)
             break;
         playerPath.remove_prefix(colon + 1);
     }
-    if (!any)
-        path += ":/usr/local/bin:/usr/bin:/bin";
-    return path;
+    if (!playerEntries)
+        entries +=
+            entries.empty() ? "/usr/local/bin:/usr/bin:/bin" : ":/usr/local/bin:/usr/bin:/bin";
+    return "PATH=" + entries;
 }
 
 void endGroup(pid_t group) {
