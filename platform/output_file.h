@@ -1,45 +1,38 @@
 #pragma once
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace quorvel {
 
+// How long a line may wait for a destination that takes nothing (a FIFO whose reader has stopped
+// reading, a printer off line) before the write counts as failed.
+inline constexpr std::chrono::milliseconds OutputWaitLimit{10'000};
+
+enum class OutputWaiting {
+    // Writes wait as long as the destination needs: for files written through stdio or at
+    // offsets, which cannot take a write that stops half way.
+    Blocking,
+    // Writes go through writeWhole, which waits at most a limit.
+    Bounded,
+};
+
 // Opens a file the program writes to (the printer, the tone log, a recording, a screenshot)
 // without ever waiting for it: a FIFO that nobody reads fails at once with ENXIO instead of
-// holding the program in open() for ever. Once open, the descriptor blocks again, so every write
-// is whole. Returns the descriptor, or -1 with errno set.
-inline int openOutputFile(const std::string& path, int extraFlags) {
-    const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
-    if (descriptor < 0)
-        return -1;
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        const int error = errno;
-        ::close(descriptor);
-        errno = error;
-        return -1;
-    }
-    return descriptor;
-}
+// holding the program in open() for ever. Returns the descriptor, or -1 with errno set.
+int openOutputFile(const std::string& path, int extraFlags, OutputWaiting waiting);
 
-// Writes all of text, going on after a signal; false with errno set when the write failed.
-inline bool writeWhole(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
+// What writeWhole returns for a destination that took nothing for the whole wait limit.
+inline constexpr int OutputStalled = -1;
+
+// Writes all of text to a descriptor opened with OutputWaiting::Bounded, going on after a signal
+// and waiting while the destination is full, but never longer than waitLimit without progress.
+// Returns 0, OutputStalled, or the errno of the write that failed.
+int writeWhole(int descriptor, std::string_view text,
+               std::chrono::milliseconds waitLimit = OutputWaitLimit);
+
+// The reason to report for a failure that writeWhole returned.
+std::string outputFailureReason(int failure, std::chrono::milliseconds waitLimit = OutputWaitLimit);
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void keepPngError(png_structp png, png_const_charp message) {
 void ignorePngWarning(png_structp, png_const_charp) {}
 
 std::FILE* openPngFile(const std::string& path) {
-    const int descriptor = openOutputFile(path, O_TRUNC);
+    const int descriptor = openOutputFile(path, O_TRUNC, OutputWaiting::Blocking);
     if (descriptor < 0)
         fail(path, std::strerror(errno));
     std::FILE* file = fdopen(descriptor, "wb");

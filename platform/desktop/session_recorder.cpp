@@ -87,7 +87,7 @@ std::string SessionRecorder::shotPathFor(const std::string& recordPath) {
 
 SessionRecorder::SessionRecorder(std::string path, long long startTick)
     : path_(std::move(path)), shotPath_(shotPathFor(path_)), shotLine_("shot " + shotPath_ + "\n") {
-    descriptor_ = openOutputFile(path_, O_TRUNC);
+    descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
     if (descriptor_ < 0) {
         throw FatalError("record error: cannot write " + path_ + ": " + std::strerror(errno));
     }

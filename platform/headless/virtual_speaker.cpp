@@ -1,5 +1,6 @@
 #include "platform/headless/virtual_speaker.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,9 +16,9 @@ namespace quorvel::headless {
 VirtualSpeaker::VirtualSpeaker(VirtualTimeline& timeline, const std::string& logPath)
     : timeline_(timeline), logPath_(logPath) {
     if (!logPath.empty()) {
-        log_ = openOutputFile(logPath, O_TRUNC);
+        log_ = openOutputFile(logPath, O_TRUNC, OutputWaiting::Bounded);
         if (log_ < 0)
-            fail(errno);
+            fail(std::strerror(errno));
     }
 }
 
@@ -26,8 +27,8 @@ VirtualSpeaker::~VirtualSpeaker() {
         close(log_);
 }
 
-void VirtualSpeaker::fail(int error) const {
-    throw FatalError("tone log error: cannot write " + logPath_ + ": " + std::strerror(error));
+void VirtualSpeaker::fail(const std::string& reason) const {
+    throw FatalError("tone log error: cannot write " + logPath_ + ": " + reason);
 }
 
 void VirtualSpeaker::playTone(std::int16_t frequency, float durationTicks) {
@@ -40,8 +41,8 @@ void VirtualSpeaker::playTone(std::int16_t frequency, float durationTicks) {
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%.6f %d %g\n", timeline_.secondsOfDay(),
                                      frequency, static_cast<double>(durationTicks));
-    if (!writeWhole(log_, std::string_view(line, static_cast<std::size_t>(length))))
-        fail(errno);
+    if (int failure = writeWhole(log_, std::string_view(line, static_cast<std::size_t>(length))))
+        fail(outputFailureReason(failure));
 }
 
 }  // namespace quorvel::headless

@@ -21,7 +21,7 @@ class VirtualSpeaker final : public Speaker {
     void playTone(std::int16_t frequency, float durationTicks) override;
 
   private:
-    [[noreturn]] void fail(int error) const;
+    [[noreturn]] void fail(const std::string& reason) const;
 
     VirtualTimeline& timeline_;
     long long toneEnd_ = 0;
