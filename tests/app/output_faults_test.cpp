@@ -174,7 +174,10 @@ TEST_F(OutputFaultsTest, APrinterNobodyReadsFailsAtOnceInTheWindow) {
         testing::runUnderXvfb(scenario, folder.path, std::chrono::milliseconds(20'000));
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(testing::readFile(folder.file("status.txt")), "1\n") << result.standardError;
-    EXPECT_EQ(testing::readFile(folder.file("stderr.txt")),
+    // Only the first line: under the leak checker, a library that SDL loads and unloads again
+    // leaves a report of its own after it.
+    const std::string error = testing::readFile(folder.file("stderr.txt"));
+    EXPECT_EQ(error.substr(0, error.find('\n') + 1),
               "quorvel: printer error: cannot write fifo" + std::string(NoReader) + "\n");
 }
 
