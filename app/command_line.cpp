@@ -1,18 +1,17 @@
 #include "app/command_line.h"
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
+
+#include "platform/decimal_text.h"
 
 namespace quorvel {
 
 namespace {
 
 double parseSeconds(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < 0 || value >= 86400) {
+    const double value = parseDecimal(text).value_or(-1);
+    if (value < 0 || value >= 86400) {
         throw CommandLineError{"--start-time needs seconds from 0 to below 86400, not '" + text +
                                "'"};
     }

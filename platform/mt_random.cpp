@@ -1,13 +1,17 @@
 #include "platform/mt_random.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace quorvel {
 
 void MtRandom::seedRandom(float seed) {
     // Every bit of the seed counts, so readings one tick apart give unrelated sequences.
-    engine_.seed(std::bit_cast<std::uint32_t>(seed));
+    // (memcpy rather than std::bit_cast, which not every standard library has yet.)
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof seed);
+    std::memcpy(&bits, &seed, sizeof bits);
+    engine_.seed(bits);
 }
 
 float MtRandom::nextRandom() {

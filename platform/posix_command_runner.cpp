@@ -237,7 +237,11 @@ void PosixCommandRunner::awaitEnd(int child) {
     const Clock::time_point deadline = Clock::now() + timeLimit_;
     // A descriptor that becomes readable when the process ends lets us sleep until then; the
     // process stays unreaped until its group has been ended, so the group's number stays ours.
+#ifdef SYS_pidfd_open
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+    const int ended = -1;
+#endif
     for (;;) {
         const auto remaining =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -249,7 +253,8 @@ void PosixCommandRunner::awaitEnd(int child) {
             pollfd watch{ended, POLLIN, 0};
             done = poll(&watch, 1, static_cast<int>(step.count())) > 0;
         } else {
-            // Kernels before 5.3 have no pidfd: look every few milliseconds instead.
+            // Kernels before 5.3 (and systems without pidfds) cannot wait for a process with a
+            // timeout: look every few milliseconds instead.
             siginfo_t info{};
             done =
                 waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&

@@ -1,33 +1,6 @@
 // STAND: draws one character of the game's font in a cell at the top-left of the page.
-#include "tools/drawing_command.h"
-
-namespace {
-
-quorvel::tools::Prepared prepareStand(std::span<const std::string_view> arguments) {
-    auto parsed = quorvel::tools::parseStandOptions(arguments);
-    if (const auto* options = std::get_if<quorvel::tools::StandOptions>(&parsed)) {
-        return quorvel::tools::drawStandCell(*options);
-    }
-    if (const auto* error = std::get_if<quorvel::tools::OptionError>(&parsed)) {
-        return *error;
-    }
-    return quorvel::tools::UsageRequest{};
-}
-
-constexpr quorvel::tools::DrawingCommand Stand{
-    "STAND",
-    "Usage: STAND /CH:nnn /SIZE:wwwwhhhh /FC:ff /BGC:bb\n"
-    "Draws the character of code nnn (000 to 255) in a cell of wwww by hhhh pixels\n"
-    "(at most 0640 by 0350) at the top-left of the page named by QUORVEL_PAGE:\n"
-    "its strokes in colour ff and the rest of the cell in colour bb (0 to 15).\n"
-    "The page file holds 640 x 350 bytes, one colour per pixel, row by row.\n"
-    "Options may come in any order and any case. A code without a shape paints\n"
-    "the cell in colour bb.\n",
-    prepareStand,
-};
-
-}  // namespace
+#include "tools/stand_command.h"
 
 int main(int argc, char** argv) {
-    return quorvel::tools::runDrawingCommand(Stand, argc, argv);
+    return quorvel::tools::runDrawingCommand(quorvel::tools::Stand, argc, argv);
 }

@@ -7,6 +7,12 @@ HeadlessMachine::HeadlessMachine(HeadlessOptions options)
       keySource(std::move(options.script), timeline, screen),
       speaker(timeline, options.tonesPath),
       printer(options.printerPath),
-      commandRunner(screen, memory, options.toolsDirectory) {}
+#ifdef QUORVEL_IN_PROCESS_COMMANDS
+      commandRunner(screen, memory) {
+}
+#else
+      commandRunner(screen, memory, options.toolsDirectory) {
+}
+#endif
 
 }  // namespace quorvel::headless

@@ -7,6 +7,7 @@
 #include "platform/headless/script_key_source.h"
 #include "platform/headless/virtual_speaker.h"
 #include "platform/headless/virtual_timeline.h"
+#include "platform/in_process_command_runner.h"
 #include "platform/mt_random.h"
 #include "platform/page_memory.h"
 #include "platform/page_screen.h"
@@ -15,6 +16,13 @@
 #include "platform/queued_keyboard.h"
 
 namespace quorvel::headless {
+
+// A build for a system that cannot start programs runs the drawing commands in-process.
+#ifdef QUORVEL_IN_PROCESS_COMMANDS
+using HeadlessCommandRunner = InProcessCommandRunner;
+#else
+using HeadlessCommandRunner = PosixCommandRunner;
+#endif
 
 struct HeadlessOptions {
     Script script;
@@ -43,7 +51,7 @@ class HeadlessMachine {
     MtRandom random;
     VirtualSpeaker speaker;
     FilePrinter printer;
-    PosixCommandRunner commandRunner;
+    HeadlessCommandRunner commandRunner;
 };
 
 }  // namespace quorvel::headless

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "platform/decimal_text.h"
 #include "platform/key_codes.h"
 
 namespace quorvel::headless {
@@ -91,11 +91,8 @@ ScriptCommand parseLine(std::string_view line) {
     if (verb == "wait") {
         if (parts.size() != 2)
             throw std::string("wait needs one number of seconds");
-        double seconds = 0;
-        auto [end, error] =
-            std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), seconds);
-        if (error != std::errc() || end != parts[1].data() + parts[1].size() ||
-            !std::isfinite(seconds) || seconds < 0 || seconds > LongestWait) {
+        const double seconds = parseDecimal(parts[1]).value_or(-1);
+        if (seconds < 0 || seconds > LongestWait) {
             throw "wait needs a number of seconds from 0 to 86400, not '" + std::string(parts[1]) +
                 "'";
         }
@@ -121,13 +118,7 @@ ScriptCommand parseLine(std::string_view line) {
 }
 
 double parseStartTime(const std::vector<std::string_view>& parts) {
-    double seconds = -1;
-    if (parts.size() == 2) {
-        auto [end, error] =
-            std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), seconds);
-        if (error != std::errc() || end != parts[1].data() + parts[1].size())
-            seconds = -1;
-    }
+    const double seconds = parts.size() == 2 ? parseDecimal(parts[1]).value_or(-1) : -1;
     if (!(seconds >= 0 && seconds < 86400)) {
         throw std::string("start-time needs seconds from 0 to below 86400");
     }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The calls between the program and the page around it (site/page.js). Everything the page does
+// for the game goes through here; only page_bridge.cpp knows how calls reach JavaScript.
+namespace quorvel::web::page {
+
+// Shows a 640 x 350 picture of 0xAABBGGRR pixels on the page's canvas.
+void showPicture(const std::uint32_t* pixels);
+// The next key press that the page has queued (a code of web_keys.h), or -1.
+int takeKey();
+// Sleeps without spinning until the page reports a key press or the time has passed; a negative
+// time waits for a key only. The page stays live meanwhile.
+void sleep(double milliseconds);
+// Whether a game is being played, so that hiding the page pauses it.
+void notePlaying(bool playing);
+// Starts a square-wave tone once the tones before it have sounded.
+void playTone(int frequency, double seconds);
+// Offers the text to the player as a downloaded file.
+void offerDownload(std::string_view fileName, std::string_view bytes);
+// The "start-time" of the page's address, or nullopt when it has none.
+std::optional<std::string> startTimeParameter();
+// The local time of day now, in seconds since midnight.
+double localSecondsOfDay();
+// The program has ended with the status; the page says so and offers to start again.
+void noteEnded(int status);
+
+}  // namespace quorvel::web::page

@@ -1,0 +1,277 @@
+// The page around the game: shows its pictures, queues its keys, plays its tones, hands over its
+// printed forms and says when it has ended. The program (quorvel-web.js) calls the functions of
+// `quorvel`; everything here is plain browser code.
+'use strict';
+
+const quorvel = (() => {
+  const Width = 640;
+  const Height = 350;
+  // Codes of the keys as the program reads them (see web_keys.h).
+  const ExtendedBase = 256;
+  const AltBase = 512;
+  const BreakCode = 1024;
+  const RepeatFlag = 2048;
+  const Escape = 27;
+
+  const screen = document.getElementById('screen');
+  const screenContext = screen.getContext('2d');
+  const view = document.getElementById('view');
+  const viewContext = view.getContext('2d');
+
+  const state = {
+    keys: [],
+    wake: null,
+    playing: false,
+    ended: false,
+    tonesScheduled: 0,
+    pressed: 0,
+    pictures: [],
+    printed: 0,
+    errors: [],
+  };
+
+  // What the program makes of a browser key, or null for a key the game has no use for.
+  const plainKeys = {Escape: 27, Enter: 13, Backspace: 8, Tab: 9};
+  const extendedKeys = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+  };
+  function keyCode(event) {
+    if (event.ctrlKey && (event.key === 'Pause' || event.key === 'Cancel' ||
+                          event.code === 'Pause' || event.code === 'CtrlBreak')) {
+      return BreakCode;
+    }
+    if (event.altKey && !event.ctrlKey && !event.metaKey) {
+      const place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code || '');
+      return place ? AltBase + (place[1] || place[2]).charCodeAt(0) : null;
+    }
+    // Keys held with Ctrl or the system key stay the browser's own shortcuts.
+    if (event.ctrlKey || event.metaKey) return null;
+    if (event.key in plainKeys) return plainKeys[event.key];
+    if (event.key in extendedKeys) return ExtendedBase + extendedKeys[event.key];
+    if (event.key.length === 1 && event.key >= ' ' && event.key <= '~') {
+      return event.key.charCodeAt(0);
+    }
+    return null;
+  }
+
+  function wakeProgram() {
+    const wake = state.wake;
+    state.wake = null;
+    if (wake) wake();
+  }
+
+  function pushKey(code, repeated) {
+    if (state.ended) return;
+    state.keys.push(code | (repeated ? RepeatFlag : 0));
+    state.pressed += 1;
+    wakeProgram();
+  }
+
+  // Sound may only start after the player has touched the page.
+  let audio = null;
+  let toneEnd = 0;
+  function startAudio() {
+    if (!audio) {
+      const AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContext) return;
+      audio = new AudioContext();
+    }
+    if (audio.state === 'suspended') audio.resume();
+  }
+
+  document.addEventListener('keydown', (event) => {
+    // Once the program has ended the keys are the page's again (Enter on "Play again").
+    if (state.ended) return;
+    startAudio();
+    const code = keyCode(event);
+    if (code === null) return;
+    // Keys of the game never scroll the page or reach the browser's own shortcuts.
+    event.preventDefault();
+    pushKey(code, event.repeat);
+  });
+
+  // A hidden page or one that lost the focus pauses a falling block at the ESC prompt.
+  function pauseIfPlaying() {
+    if (state.playing) {
+      state.playing = false;
+      pushKey(Escape, false);
+    }
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) pauseIfPlaying();
+  });
+  window.addEventListener('blur', pauseIfPlaying);
+
+  // The 4:3 shape of the monitor the game was made for, as large as the page allows; whole
+  // multiples into the canvas keep every pixel sharp, the browser scales smoothly the rest.
+  function layout() {
+    const area = document.getElementById('picture');
+    const width = Math.max(1, Math.min(area.clientWidth, area.clientHeight * 4 / 3));
+    const height = width * 3 / 4;
+    const ratio = window.devicePixelRatio || 1;
+    const across = Math.max(1, Math.floor(width * ratio / Width));
+    const down = Math.max(1, Math.floor(height * ratio / Height));
+    if (view.width !== Width * across || view.height !== Height * down) {
+      view.width = Width * across;
+      view.height = Height * down;
+    }
+    view.style.width = `${width}px`;
+    view.style.height = `${height}px`;
+    drawView();
+  }
+  function drawView() {
+    viewContext.imageSmoothingEnabled = false;
+    viewContext.drawImage(screen, 0, 0, view.width, view.height);
+  }
+  window.addEventListener('resize', layout);
+
+  // On-screen keys for touch screens: a tap is one key press; Left and Right repeat while held.
+  const touchKeys = document.getElementById('touch-keys');
+  function showTouchKeys() {
+    if (touchKeys.hidden) {
+      touchKeys.hidden = false;
+      layout();
+    }
+  }
+  if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) {
+    showTouchKeys();
+  }
+  window.addEventListener('touchstart', showTouchKeys, {passive: true});
+  for (const button of touchKeys.querySelectorAll('button[data-key]')) {
+    const code = keyCode({key: button.dataset.key, code: '', ctrlKey: false, altKey: false});
+    const repeats = button.dataset.key === 'ArrowLeft' || button.dataset.key === 'ArrowRight';
+    let timer = null;
+    const release = () => {
+      clearTimeout(timer);
+      timer = null;
+      button.classList.remove('held');
+    };
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      startAudio();
+      release();
+      button.classList.add('held');
+      pushKey(code, false);
+      if (repeats) {
+        const repeat = () => {
+          pushKey(code, true);
+          timer = setTimeout(repeat, 50);
+        };
+        timer = setTimeout(repeat, 400);
+      }
+    });
+    for (const type of ['pointerup', 'pointercancel', 'pointerleave']) {
+      button.addEventListener(type, release);
+    }
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+
+  // A cheap checksum of a picture, kept for the first few so that tests and benchmarks can tell
+  // when a given frame first appeared.
+  function checksum(bytes) {
+    let hash = 0x811c9dc5;
+    const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+    for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 0x01000193);
+    return hash >>> 0;
+  }
+
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  return {
+    state,
+    keyCode,
+    checksum,
+
+    showPicture(bytes) {
+      const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
+      screenContext.putImageData(new ImageData(pixels, Width, Height), 0, 0);
+      drawView();
+      if (state.pictures.length < 16) {
+        state.pictures.push({time: performance.now(), checksum: checksum(bytes)});
+      }
+    },
+    takeKey() {
+      return state.keys.length > 0 ? state.keys.shift() : -1;
+    },
+    sleep(milliseconds) {
+      return new Promise((resolve) => {
+        if (state.keys.length > 0) {
+          resolve();
+          return;
+        }
+        const timer = milliseconds >= 0 ? setTimeout(() => wakeProgram(), milliseconds) : null;
+        state.wake = () => {
+          clearTimeout(timer);
+          resolve();
+        };
+      });
+    },
+    notePlaying(playing) {
+      state.playing = playing;
+    },
+    playTone(frequency, seconds) {
+      state.tonesScheduled += 1;
+      if (!audio || audio.state !== 'running') return;
+      const now = audio.currentTime;
+      // Tones follow each other; a queue that fell far behind (a busy page) starts afresh.
+      let start = Math.max(now, toneEnd);
+      if (start > now + 0.25) start = now;
+      toneEnd = start + seconds;
+      const oscillator = audio.createOscillator();
+      const gain = audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = frequency;
+      // Short fades at both ends keep the tones from clicking.
+      const fade = Math.min(0.002, seconds / 4);
+      gain.gain.setValueAtTime(0, start);
+      gain.gain.linearRampToValueAtTime(0.12, start + fade);
+      gain.gain.setValueAtTime(0.12, toneEnd - fade);
+      gain.gain.linearRampToValueAtTime(0, toneEnd);
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start(start);
+      oscillator.stop(toneEnd);
+    },
+    offerDownload(name, bytes) {
+      state.printed += 1;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    },
+    startTimeParameter() {
+      return new URLSearchParams(location.search).get('start-time');
+    },
+    noteEnded(status) {
+      state.ended = true;
+      state.playing = false;
+      state.status = status;
+      document.getElementById('ended-text').textContent =
+          status === 0 ? 'Quorvel has ended.' : 'Quorvel stopped after an error.';
+      document.getElementById('ended-reason').textContent = state.errors.join('\n');
+      document.getElementById('ended').hidden = false;
+      document.getElementById('again').focus();
+    },
+    layout,
+    audioState: () => (audio ? audio.state : 'none'),
+  };
+})();
+
+// What the program prints goes to the console; its error lines are shown when it ends.
+var Module = {
+  print: (text) => console.log(text),
+  printErr: (text) => {
+    console.warn(text);
+    quorvel.state.errors.push(text);
+  },
+};
+
+quorvel.layout();
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}

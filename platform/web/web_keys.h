@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quorvel::web {
+
+// A key press as the page reports it: one number, so that it crosses into the program without
+// strings. The page decides what a browser key means; this side turns it into the PC's key string.
+//   1 to 126            the character typed (letters as typed, digits, ESC 27, Enter 13, ...)
+//   ExtendedBase + n    an extended key with scan code n (arrows, Home, F1, ...)
+//   AltBase + c         Alt held with the key whose US-layout letter or digit is c ('A'..'Z',
+//   '0'..'9') BreakCode           Ctrl+Break
+// RepeatFlag is added to a press that is the key's own repeat while held.
+inline constexpr int ExtendedBase = 256;
+inline constexpr int AltBase = 512;
+inline constexpr int BreakCode = 1024;
+inline constexpr int RepeatFlag = 2048;
+
+struct WebKey {
+    bool endProgram = false;
+    std::string key;  // when not endProgram
+    bool repeated = false;
+};
+
+// What the page's number means; nullopt for a number that stands for no key.
+std::optional<WebKey> decodeWebKey(int code);
+
+}  // namespace quorvel::web

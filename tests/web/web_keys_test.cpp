@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "platform/web/web_keys.h"
+
+namespace quorvel::web {
+namespace {
+
+struct KeyCase {
+    int code;
+    std::string key;
+};
+
+TEST(WebKeysTest, CodesBecomeThePcKeyStrings) {
+    const KeyCase cases[] = {
+        {'a', "a"},
+        {'P', "P"},
+        {'5', "5"},
+        {' ', " "},
+        {'~', "~"},
+        {27, "\x1b"},
+        {13, "\r"},
+        {ExtendedBase + keys::ScanLeft, keys::extended(keys::ScanLeft)},
+        {ExtendedBase + keys::ScanF1 + 9, keys::extended(68)},
+        {AltBase + 'N', keys::extended(49)},  // Alt+N has the scan code of "1"
+        {AltBase + 'Q', keys::extended(16)},
+        {AltBase + 'M', keys::extended(50)},
+        {AltBase + '1', keys::extended(keys::ScanAltDigit1)},
+        {AltBase + '0', keys::extended(keys::ScanAltDigit1 + 9)},
+    };
+    for (const KeyCase& c : cases) {
+        std::optional<WebKey> press = decodeWebKey(c.code);
+        ASSERT_TRUE(press) << c.code;
+        EXPECT_FALSE(press->endProgram) << c.code;
+        EXPECT_FALSE(press->repeated) << c.code;
+        EXPECT_EQ(press->key, c.key) << c.code;
+    }
+}
+
+TEST(WebKeysTest, RepeatsAreMarkedAndBreakEndsTheProgram) {
+    std::optional<WebKey> held = decodeWebKey((ExtendedBase + keys::ScanRight) | RepeatFlag);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->repeated);
+    EXPECT_EQ(held->key, keys::extended(keys::ScanRight));
+
+    std::optional<WebKey> breakKey = decodeWebKey(BreakCode);
+    ASSERT_TRUE(breakKey);
+    EXPECT_TRUE(breakKey->endProgram);
+}
+
+TEST(WebKeysTest, NumbersThatStandForNoKeyAreDropped) {
+    for (int code : {-1, 0, 127, 200, ExtendedBase, AltBase + '!', AltBase + 'a' - 'A' + 'Z' + 1,
+                     BreakCode + 1, 4000}) {
+        EXPECT_FALSE(decodeWebKey(code)) << code;
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::web

@@ -1,0 +1,32 @@
+#pragma once
+
+// CLIPS: the command that draws one of the game's digit pictures in a 25 x 25 cell at the top-left
+// of the page. It is a program of its own (its main is clips_main.cpp) and runs in-process where a
+// system cannot start programs.
+#include "tools/drawing_command.h"
+
+namespace quorvel::tools {
+
+inline Prepared prepareClips(std::span<const std::string_view> arguments) {
+    auto parsed = parseClipsOptions(arguments);
+    if (const auto* options = std::get_if<ClipsOptions>(&parsed)) {
+        return drawClipsCell(*options);
+    }
+    if (const auto* error = std::get_if<OptionError>(&parsed)) {
+        return *error;
+    }
+    return UsageRequest{};
+}
+
+inline constexpr DrawingCommand Clips{
+    "CLIPS",
+    "Usage: CLIPS /CLIP:NAME# /FC:ff /BGC:bb\n"
+    "Draws the digit picture NAME# (ZERO# ONE# TWO# THREE# FOUR# FIVE# SIX# SEVEN#\n"
+    "EIGHT# NINE#) in a 25 x 25 cell at the top-left of the page named by\n"
+    "QUORVEL_PAGE: the digit in colour ff on colour bb (0 to 15).\n"
+    "The page file holds 640 x 350 bytes, one colour per pixel, row by row.\n"
+    "Options may come in any order and any case.\n",
+    prepareClips,
+};
+
+}  // namespace quorvel::tools
