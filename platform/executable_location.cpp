@@ -19,7 +19,9 @@ std::string drawingCommandsDirectory() {
     return (self.parent_path().parent_path() / "libexec" / "quorvel").string();
 }
 
-void requireDrawingCommands(const std::string& directory) {
+void requireDrawingCommands([[maybe_unused]] const std::string& directory) {
+    // Where the drawing commands run in-process they are part of the program itself.
+#ifndef QUORVEL_IN_PROCESS_COMMANDS
     if (directory.empty())
         throw FatalError("cannot find the drawing commands: the program's own folder is unknown");
     for (std::string_view name : DrawingCommandNames) {
@@ -29,6 +31,7 @@ void requireDrawingCommands(const std::string& directory) {
                              std::string(name) + ": " + std::strerror(errno));
         }
     }
+#endif
 }
 
 }  // namespace quorvel

@@ -14,7 +14,8 @@ inline constexpr std::array<std::string_view, 2> DrawingCommandNames{"STAND", "C
 // program cannot be found.
 std::string drawingCommandsDirectory();
 
-// Throws FatalError, naming the folder, unless every drawing command is there and can be run.
+// Throws FatalError, naming the folder, unless every drawing command is there and can be run. A
+// build that runs its drawing commands in-process always has them.
 void requireDrawingCommands(const std::string& directory);
 
 }  // namespace quorvel
