@@ -18,6 +18,8 @@ int runDesktop(const CommandLine& commandLine) {
     options.toolsDirectory = drawingCommandsDirectory();
     options.startTick = desktop::tickOfDayNow();
     return reportingFailures([&] {
+        // Before any window opens: without its drawing commands the game cannot start.
+        requireDrawingCommands(options.toolsDirectory);
         std::unique_ptr<desktop::DesktopMachine> machine;
         try {
             machine = std::make_unique<desktop::DesktopMachine>(options);
@@ -28,6 +30,9 @@ int runDesktop(const CommandLine& commandLine) {
                          failure.reason.c_str());
             return 1;
         }
+        // The window goes on answering while a drawing command runs, so closing it or Ctrl+C
+        // ends the program even then.
+        machine->posixRunner.setWhileWaiting([&] { machine->events.handlePendingEvents(); });
         const int status = runProgram(machine->platform());
         if (machine->recorder && !machine->events.endedByPlayer())
             machine->recorder->finishAtOwnEnd();
