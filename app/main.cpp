@@ -1,6 +1,10 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -8,26 +12,56 @@
 #include "app/command_line.h"
 #include "app/run_desktop.h"
 #include "app/run_headless.h"
+#include "platform/posix_command_runner.h"
 
 namespace {
 
-// Ctrl+C and a polite kill end the game at once, as Ctrl+Break does, with status 0.
+// Ctrl+C, a polite kill and a hang-up end the game at once, as Ctrl+Break does, with status 0. A
+// drawing command running at that moment leads a process group of its own, which no terminal
+// signal reaches, so it is ended here.
 void endAtOnce(int) {
+    quorvel::endRunningCommand();
     _exit(0);
 }
 
-void installSignalHandlers() {
+// Out of memory anywhere is one line and status 1, never an abort: this runs inside whichever
+// allocation failed, also where no exception could pass.
+void outOfMemory() {
+    quorvel::endRunningCommand();
+    constexpr std::string_view message = "quorvel: out of memory\n";
+    if (write(STDERR_FILENO, message.data(), message.size()) < 0) {
+        // Nothing is left to report it to.
+    }
+    _exit(1);
+}
+
+void installHandlers() {
     struct sigaction action {};
     action.sa_handler = endAtOnce;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    // A reader that goes away (the printer or a log is a FIFO) is then a failed write that is
+    // reported, not a silent death. Drawing commands get the default back.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::set_new_handler(outOfMemory);
+}
+
+// Writes the text on standard output; a write that fails is reported and gives status 1.
+int printOut(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quorvel: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    installSignalHandlers();
+    installHandlers();
     quorvel::CommandLine commandLine;
     try {
         commandLine = quorvel::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -35,14 +69,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvel: %s\n%s", error.message.c_str(), quorvel::usageText());
         return 2;
     }
-    if (commandLine.help) {
-        std::fputs(quorvel::usageText(), stdout);
-        return 0;
-    }
-    if (commandLine.version) {
-        std::printf("quorvel %s\n", QUORVEL_VERSION);
-        return 0;
-    }
+    if (commandLine.help)
+        return printOut(quorvel::usageText());
+    if (commandLine.version)
+        return printOut(std::string("quorvel ") + QUORVEL_VERSION + "\n");
     if (commandLine.headless)
         return quorvel::runHeadless(commandLine);
     return quorvel::runDesktop(commandLine);

@@ -37,6 +37,8 @@ int runDesktop(const CommandLine& commandLine) {
     options.toolsDirectory = ownDirectory();
     options.startTick = desktop::tickOfDayNow();
     return reportingFailures([&] {
+        // Before any window opens: without its drawing commands the game cannot start.
+        requireDrawingCommands(options.toolsDirectory);
         std::unique_ptr<desktop::DesktopMachine> machine;
         try {
             machine = std::make_unique<desktop::DesktopMachine>(options);
@@ -47,6 +49,9 @@ int runDesktop(const CommandLine& commandLine) {
                          failure.reason.c_str());
             return 1;
         }
+        // The window goes on answering while a drawing command runs, so closing it or Ctrl+C
+        // ends the program even then.
+        machine->posixRunner.setWhileWaiting([&] { machine->events.handlePendingEvents(); });
         const int status = runProgram(machine->platform());
         desktop::savePreferences(preferencesFile, desktop::preferencesToKeep(*machine, options));
         if (machine->recorder && !machine->events.endedByPlayer())

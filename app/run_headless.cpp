@@ -23,6 +23,7 @@ int runHeadless(const CommandLine& commandLine) {
     options.tonesPath = commandLine.tonesPath;
     options.toolsDirectory = drawingCommandsDirectory();
     return reportingFailures([&] {
+        requireDrawingCommands(options.toolsDirectory);
         headless::HeadlessMachine machine(std::move(options));
         return runProgram(machine.platform());
     });

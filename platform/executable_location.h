@@ -1,11 +1,21 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
+// The game's own drawing commands, which it runs only from their folder.
+inline constexpr std::array<std::string_view, 2> DrawingCommandNames{"STAND", "CLIPS"};
+
 // Where the game's own drawing commands live: libexec/quorvel beside the bin folder that holds
-// the running program, in an installed copy and in the build tree alike.
+// the running program, in an installed copy and in the build tree alike. Empty when the running
+// program cannot be found.
 std::string drawingCommandsDirectory();
+
+// Throws FatalError, naming the folder, unless every drawing command is there and can be run. A
+// build that runs its drawing commands in-process always has them.
+void requireDrawingCommands(const std::string& directory);
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/printer.h"
 
 namespace quorvel {
@@ -11,7 +12,8 @@ namespace quorvel {
 // the file, so nothing printed is lost however the program ends.
 class FilePrinter final : public Printer {
   public:
-    explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+    explicit FilePrinter(std::string path, std::chrono::milliseconds waitLimit = OutputWaitLimit)
+        : path_(std::move(path)), waitLimit_(waitLimit) {}
     ~FilePrinter() override;
     FilePrinter(const FilePrinter&) = delete;
     FilePrinter& operator=(const FilePrinter&) = delete;
@@ -21,9 +23,10 @@ class FilePrinter final : public Printer {
     const std::string& path() const { return path_; }
 
   private:
-    [[noreturn]] void fail(const char* action, int error) const;
+    [[noreturn]] void fail(const std::string& reason) const;
 
     std::string path_;
+    std::chrono::milliseconds waitLimit_;
     int descriptor_ = -1;
     std::string line_;
 };

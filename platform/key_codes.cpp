@@ -8,11 +8,16 @@ namespace quorvel::keys {
 
 namespace {
 
-std::string upper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
+// The longest key name, "BACKSPACE"; no longer word can name a key.
+constexpr std::size_t LongestName = 9;
+
+// The name in capitals, in a buffer of the caller's: this runs for every key of a script line.
+std::string_view upper(std::string_view text, std::array<char, LongestName>& buffer) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return std::string_view(buffer.data(), text.size());
 }
 
 constexpr std::array<std::pair<std::string_view, unsigned char>, 10> ExtendedNames{{
@@ -61,7 +66,10 @@ std::optional<std::string> keyFromName(std::string_view name) {
             return std::string(name);
         return std::nullopt;
     }
-    const std::string key = upper(name);
+    if (name.size() > LongestName)
+        return std::nullopt;
+    std::array<char, LongestName> buffer;
+    const std::string_view key = upper(name, buffer);
     for (const auto& [text, code] : CharacterNames) {
         if (key == text)
             return std::string(1, code);
@@ -71,7 +79,7 @@ std::optional<std::string> keyFromName(std::string_view name) {
             return extended(code);
     }
     if (key.size() >= 2 && key[0] == 'F') {
-        std::string_view number = std::string_view(key).substr(1);
+        std::string_view number = key.substr(1);
         for (int n = 1; n <= 10; ++n) {
             if (number == std::to_string(n))
                 return extended(static_cast<unsigned char>(ScanF1 + n - 1));

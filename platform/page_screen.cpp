@@ -42,6 +42,8 @@ void PageScreen::noteDrawn() {
 }
 
 void PageScreen::notePageWritten(int page) {
+    std::span<Colour, PageBytes> pixels = memory_.page(page);
+    std::transform(pixels.begin(), pixels.end(), pixels.begin(), colourIndex);
     if (page == shownPage_) {
         ++shownVersion_;
     }

@@ -32,7 +32,8 @@ class PageScreen final : public Screen {
     std::span<const Colour, PageBytes> shownPixels() const { return memory_.page(shownPage_); }
     // Moves on whenever what the display should show may have changed.
     std::uint64_t shownVersion() const { return shownVersion_; }
-    // Called after something outside the Screen (a drawing command) wrote to a page.
+    // Called after something outside the Screen (a drawing command) wrote to a page: brings every
+    // byte of it back to a colour index, so all backends see the same colours.
     void notePageWritten(int page);
 
   private:

@@ -1,13 +1,19 @@
 #include "platform/posix_command_runner.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/executable_location.h"
 #include "platform/page_memory.h"
 #include "platform/page_screen.h"
 #include "platform/program_end.h"
@@ -16,27 +22,95 @@ extern char** environ;
 
 namespace quorvel {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The process group of the command running now, or 0. A signal handler can reach only
+// process-wide state, so this one value lives outside the runner.
+std::atomic<pid_t> runningGroup{0};
+
+constexpr std::chrono::milliseconds WhileWaitingStep{20};
+
+bool isDrawingCommandName(std::string_view name) {
+    return std::find(DrawingCommandNames.begin(), DrawingCommandNames.end(), name) !=
+           DrawingCommandNames.end();
+}
+
+// The shell sees an absolute path where a line names one of our drawing commands, so it never
+// looks for them on PATH.
+std::string withOwnCommandPath(std::string_view line, const std::string& toolsDirectory) {
+    for (std::string_view name : DrawingCommandNames) {
+        if (!line.starts_with(name))
+            continue;
+        const std::string_view rest = line.substr(name.size());
+        if (!rest.empty() && std::string_view(" \t\n;&|<>()").find(rest.front()) == rest.npos)
+            continue;
+        std::string quoted = "'";
+        for (char c : toolsDirectory + "/" + std::string(name))
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'" + std::string(rest);
+    }
+    return std::string(line);
+}
+
+// The player's PATH without its empty and relative entries, which name the current directory
+// or places below it; the drawing commands' folder comes first.
+std::string commandPath(const std::string& toolsDirectory, std::string_view playerPath) {
+    std::string entries = toolsDirectory;
+    bool playerEntries = false;
+    for (;;) {
+        const std::size_t colon = playerPath.find(':');
+        const std::string_view entry = playerPath.substr(0, colon);
+        if (entry.starts_with('/')) {
+            if (!entries.empty())
+                entries += ':';
+            entries += entry;
+            playerEntries = true;
+        }
+        if (colon == std::string_view::npos)
+            break;
+        playerPath.remove_prefix(colon + 1);
+    }
+    if (!playerEntries)
+        entries +=
+            entries.empty() ? "/usr/local/bin:/usr/bin:/bin" : ":/usr/local/bin:/usr/bin:/bin";
+    return "PATH=" + entries;
+}
+
+void endGroup(pid_t group) {
+    if (group > 0)
+        kill(-group, SIGKILL);
+}
+
+// Reaps the command's first process; its group has been ended already.
+void reap(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+void endRunningCommand() noexcept {
+    endGroup(runningGroup.load());
+}
+
 PosixCommandRunner::PosixCommandRunner(PageScreen& screen, PageMemory& memory,
-                                       std::string toolsDirectory)
-    : screen_(screen), memory_(memory), toolsDirectory_(toolsDirectory) {
+                                       std::string toolsDirectory,
+                                       std::chrono::milliseconds timeLimit)
+    : screen_(screen), memory_(memory), toolsDirectory_(toolsDirectory), timeLimit_(timeLimit) {
     // The environment is put together once: the commands see the player's environment with our
-    // drawing commands' directory in front of PATH, so a command of the same name elsewhere is
-    // never run instead, and the page named by a fixed descriptor.
-    std::string path = "PATH=" + toolsDirectory;
+    // drawing commands' directory in front of PATH and the page named by a fixed descriptor.
+    std::string_view playerPath;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view variable(*entry);
-        if (variable.starts_with("PATH=")) {
-            if (variable.size() > 5) {
-                path += ':';
-                path += variable.substr(5);
-            }
-        } else if (!variable.starts_with("QUORVEL_PAGE=")) {
+        if (variable.starts_with("PATH="))
+            playerPath = variable.substr(5);
+        else if (!variable.starts_with("QUORVEL_PAGE="))
             environment_.emplace_back(variable);
-        }
     }
-    if (path.size() == 5 + toolsDirectory.size())
-        path += ":/usr/local/bin:/usr/bin:/bin";
-    environment_.push_back(path);
+    environment_.push_back(commandPath(toolsDirectory, playerPath));
     environment_.push_back("QUORVEL_PAGE=/proc/self/fd/" + std::to_string(PageDescriptor));
     for (std::string& variable : environment_)
         environmentPointers_.push_back(variable.data());
@@ -69,12 +143,15 @@ std::string PosixCommandRunner::ownCommand(const std::string& name) const {
     if (toolsDirectory_.empty() || name.find('/') != std::string::npos)
         return {};
     std::string path = toolsDirectory_ + "/" + name;
+    if (isDrawingCommandName(name))
+        return path;
     return access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
 void PosixCommandRunner::runCommand(std::string_view commandLine) {
     if (std::optional<std::vector<std::string>> words = plainWords(commandLine)) {
-        if (std::string program = ownCommand(words->front()); !program.empty()) {
+        std::string program = ownCommand(words->front());
+        if (!program.empty()) {
             std::vector<char*> arguments;
             for (std::string& word : *words)
                 arguments.push_back(word.data());
@@ -84,8 +161,12 @@ void PosixCommandRunner::runCommand(std::string_view commandLine) {
             spawnAndWait(program.c_str(), arguments.data());
             return;
         }
+        // Without a folder of drawing commands there is nothing to run them from.
+        if (isDrawingCommandName(words->front()))
+            return;
     }
-    std::string line(commandLine);
+    std::string line = toolsDirectory_.empty() ? std::string(commandLine)
+                                               : withOwnCommandPath(commandLine, toolsDirectory_);
     char shell[] = "/bin/sh";
     char dashC[] = "-c";
     char* arguments[] = {shell, dashC, line.data(), nullptr};
@@ -102,17 +183,101 @@ int PosixCommandRunner::spawnAndWait(const char* program, char* const arguments[
     // dup2 onto a different number clears close-on-exec on the copy only.
     posix_spawn_file_actions_adddup2(&actions, memory_.descriptor(page), PageDescriptor);
 
+    // The command leads a process group of its own, so it and everything it starts can be ended
+    // together; it gets the default handling of SIGPIPE back, which the program ignores, and no
+    // blocked signals.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+
+    // No signal that ends the program may come between the start and the noting of the group,
+    // or the command would be left behind.
+    sigset_t ending;
+    sigset_t before;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
     pid_t child = 0;
-    int error =
-        posix_spawn(&child, program, &actions, nullptr, arguments, environmentPointers_.data());
+    const int error =
+        posix_spawn(&child, program, &actions, &attributes, arguments, environmentPointers_.data());
+    if (error == 0)
+        runningGroup.store(child);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return error;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+
+    try {
+        awaitEnd(child);
+    } catch (...) {
+        endGroup(child);
+        reap(child);
+        runningGroup.store(0);
+        throw;
     }
+    endGroup(child);
+    reap(child);
+    runningGroup.store(0);
     screen_.notePageWritten(page);
     return 0;
+}
+
+void PosixCommandRunner::awaitEnd(int child) {
+    const Clock::time_point deadline = Clock::now() + timeLimit_;
+    // A descriptor that becomes readable when the process ends lets us sleep until then; the
+    // process stays unreaped until its group has been ended, so the group's number stays ours.
+#ifdef SYS_pidfd_open
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+    const int ended = -1;
+#endif
+    for (;;) {
+        const auto remaining =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0)
+            break;
+        const auto step = whileWaiting_ ? std::min(remaining, WhileWaitingStep) : remaining;
+        bool done = false;
+        if (ended >= 0) {
+            pollfd watch{ended, POLLIN, 0};
+            done = poll(&watch, 1, static_cast<int>(step.count())) > 0;
+        } else {
+            // Kernels before 5.3 (and systems without pidfds) cannot wait for a process with a
+            // timeout: look every few milliseconds instead.
+            siginfo_t info{};
+            done =
+                waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == child;
+            if (!done) {
+                const timespec pause{0, 2'000'000};
+                nanosleep(&pause, nullptr);
+            }
+        }
+        if (done)
+            break;
+        if (whileWaiting_) {
+            try {
+                whileWaiting_();
+            } catch (...) {
+                if (ended >= 0)
+                    close(ended);
+                throw;
+            }
+        }
+    }
+    if (ended >= 0)
+        close(ended);
 }
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,15 +17,29 @@ class PageScreen;
 // Runs a command line through /bin/sh -c with the game's own drawing commands first on PATH and
 // the drawing page handed over as QUORVEL_PAGE=/proc/self/fd/N.
 //
-// A line that names one of our own drawing commands followed by plain words (letters, digits and
-// / : # . _ - between single spaces) means nothing more to the shell than "run that program with
-// these arguments", so it is started directly, without a shell: start-up runs 59 of them, and the
-// shell would double their cost. Every other line goes to the shell.
+// A line that names a program of the drawing commands' folder followed by plain words (letters,
+// digits and / : # . _ - between single spaces) means nothing more to the shell than "run that
+// program with these arguments", so it is started directly, without a shell: start-up runs 59 of
+// them, and the shell would double their cost. STAND and CLIPS are always taken from that folder,
+// never from PATH or the current directory, whatever the line looks like.
+//
+// Each command runs in a process group of its own and may take at most the time limit. Once it
+// has ended, or been ended for taking too long, whatever it left running is ended too, so no
+// command outlives its run and none is left behind when the program ends.
 class PosixCommandRunner final : public CommandRunner {
   public:
-    PosixCommandRunner(PageScreen& screen, PageMemory& memory, std::string toolsDirectory);
+    static constexpr std::chrono::milliseconds DefaultTimeLimit{10'000};
+
+    PosixCommandRunner(PageScreen& screen, PageMemory& memory, std::string toolsDirectory,
+                       std::chrono::milliseconds timeLimit = DefaultTimeLimit);
 
     void runCommand(std::string_view commandLine) override;
+
+    // Called every few milliseconds while a command runs, e.g. to keep a window answering. If it
+    // throws, the command is ended first and the exception goes on to the caller.
+    void setWhileWaiting(std::function<void()> whileWaiting) {
+        whileWaiting_ = std::move(whileWaiting);
+    }
 
     // The descriptor the drawing page has in the command; the shell leaves it alone.
     static constexpr int PageDescriptor = 3;
@@ -34,13 +50,21 @@ class PosixCommandRunner final : public CommandRunner {
   private:
     // Runs the program with the page handed over and waits for it; the spawn error, or 0.
     int spawnAndWait(const char* program, char* const arguments[]);
+    // Waits until the command's first process has ended or the time limit has passed.
+    void awaitEnd(int child);
     std::string ownCommand(const std::string& name) const;
 
     PageScreen& screen_;
     PageMemory& memory_;
     std::string toolsDirectory_;
+    std::chrono::milliseconds timeLimit_;
+    std::function<void()> whileWaiting_;
     std::vector<std::string> environment_;
     std::vector<char*> environmentPointers_;
 };
+
+// Ends the command that is running now, with everything it started. Safe to call from a signal
+// handler, so a program that ends on a signal leaves nothing running.
+void endRunningCommand() noexcept;
 
 }  // namespace quorvel

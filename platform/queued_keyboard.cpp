@@ -17,7 +17,9 @@ std::string QueuedKeyboard::waitKey() {
 }
 
 std::string QueuedKeyboard::pollKey() {
-    return source_.takeKey(KeyWait::Poll).value_or(std::string());
+    // Keys are one or two characters: a fresh copy builds them in place, cheaper than moving.
+    const std::optional<std::string> key = source_.takeKey(KeyWait::Poll);
+    return key ? std::string(key->data(), key->size()) : std::string();
 }
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/desktop/program_timeline.h"
 #include "platform/key_codes.h"
+#include "platform/output_file.h"
 #include "platform/program_end.h"
 
 namespace quorvel::desktop {
@@ -86,7 +87,7 @@ std::string SessionRecorder::shotPathFor(const std::string& recordPath) {
 
 SessionRecorder::SessionRecorder(std::string path, long long startTick)
     : path_(std::move(path)), shotPath_(shotPathFor(path_)), shotLine_("shot " + shotPath_ + "\n") {
-    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
     if (descriptor_ < 0) {
         throw FatalError("record error: cannot write " + path_ + ": " + std::strerror(errno));
     }

@@ -1,10 +1,13 @@
 #include "platform/headless/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/decimal_text.h"
 #include "platform/key_codes.h"
@@ -13,57 +16,78 @@ namespace quorvel::headless {
 
 namespace {
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Takes the next word off the front of text; empty when only blanks are left.
+std::string_view nextWord(std::string_view& text) {
+    std::size_t at = 0;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    std::size_t end = at;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    std::string_view word = text.substr(at, end - at);
+    text.remove_prefix(end);
+    return word;
+}
+
 std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> result;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-            ++at;
-        std::size_t end = at;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t')
-            ++end;
-        if (end > at)
-            result.push_back(text.substr(at, end - at));
-        at = end;
-    }
+    for (std::string_view word = nextWord(text); !word.empty(); word = nextWord(text))
+        result.push_back(word);
     return result;
+}
+
+// A key line is read word by word straight into its key string, with no list of words in
+// between: its cost stays a few bytes and nanoseconds per key however long the line is.
+QueueKeys parseKeys(std::string_view rest) {
+    QueueKeys command;
+    command.keys.reserve(rest.size() / 2 + 1);
+    for (std::string_view name = nextWord(rest); !name.empty(); name = nextWord(rest)) {
+        const unsigned char c = static_cast<unsigned char>(name[0]);
+        if (name.size() == 1 && c > ' ' && c < 127) {
+            command.keys += name[0];
+            continue;
+        }
+        std::optional<std::string> key = keys::keyFromName(name);
+        if (!key)
+            throw "unknown key '" + std::string(name) + "'";
+        command.keys += *key;
+    }
+    if (command.keys.empty())
+        throw std::string("key needs at least one key name");
+    return command;
 }
 
 // The longest wait a script may ask for: a whole day of virtual time.
 constexpr double LongestWait = 86400.0;
 
 ScriptCommand parseLine(std::string_view line) {
-    std::vector<std::string_view> parts = words(line);
-    std::string_view verb = parts.front();
-    if (verb == "key") {
-        if (parts.size() < 2)
-            throw std::string("key needs at least one key name");
-        QueueKeys command;
-        for (std::size_t i = 1; i < parts.size(); ++i) {
-            std::optional<std::string> key = keys::keyFromName(parts[i]);
-            if (!key)
-                throw "unknown key '" + std::string(parts[i]) + "'";
-            command.keys.push_back(*key);
-        }
-        return command;
-    }
+    std::string_view rest = line;
+    const std::string_view verb = nextWord(rest);
+    if (verb == "key")
+        return parseKeys(rest);
     if (verb == "text") {
         // Everything after the one blank that follows the verb, blanks included.
         std::size_t start = line.find("text") + 4;
         if (start < line.size())
             ++start;
-        std::string_view rest = line.substr(start);
-        if (rest.empty())
+        const std::string_view typed = line.substr(start);
+        if (typed.empty())
             throw std::string("text needs something to type");
         QueueKeys command;
-        for (char c : rest) {
+        command.keys.reserve(typed.size());
+        for (char c : typed) {
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
                 throw std::string("text holds a character that is not printable ASCII");
             }
-            command.keys.emplace_back(1, c);
+            command.keys += c;
         }
         return command;
     }
+    std::vector<std::string_view> parts = words(line);
     if (verb == "wait") {
         if (parts.size() != 2)
             throw std::string("wait needs one number of seconds");
@@ -116,15 +140,16 @@ Script parseScript(std::string_view text, std::string_view name) {
             line.remove_suffix(1);
         ++lineNumber;
         at = end + 1;
-        std::vector<std::string_view> parts = words(line);
-        if (parts.empty() || parts.front().starts_with("#"))
+        std::string_view rest = line;
+        const std::string_view verb = nextWord(rest);
+        if (verb.empty() || verb.starts_with("#"))
             continue;
         try {
-            if (parts.front() == "start-time") {
+            if (verb == "start-time") {
                 if (!script.commands.empty() || script.startSeconds) {
                     throw std::string("start-time must come once, before every other command");
                 }
-                script.startSeconds = parseStartTime(parts);
+                script.startSeconds = parseStartTime(words(line));
                 continue;
             }
             script.commands.push_back(parseLine(line));
@@ -136,12 +161,47 @@ Script parseScript(std::string_view text, std::string_view name) {
 }
 
 Script loadScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw ScriptError{path + ": cannot read: " + std::strerror(errno)};
-    std::ostringstream content;
-    content << file.rdbuf();
-    return parseScript(content.str(), path);
+    auto fail = [&](const std::string& reason) { return ScriptError{path + ": " + reason}; };
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw fail(std::string("cannot read: ") + std::strerror(errno));
+    struct Closer {
+        int descriptor;
+        ~Closer() { close(descriptor); }
+    } closer{descriptor};
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            throw fail("is a directory");
+        if (S_ISREG(status.st_mode) &&
+            static_cast<std::size_t>(status.st_size) > LargestScriptBytes)
+            throw fail("too large");
+    }
+    // Read in pieces up to one byte past the limit, so an endless stream (a device, a pipe)
+    // stops at the limit too.
+    std::string content;
+    for (;;) {
+        const std::size_t piece = 64 * 1024;
+        const std::size_t at = content.size();
+        content.resize(std::min(at + piece, LargestScriptBytes + 1));
+        const ssize_t got = read(descriptor, content.data() + at, content.size() - at);
+        if (got < 0 && errno == EINTR) {
+            content.resize(at);
+            continue;
+        }
+        if (got < 0)
+            throw fail(std::string("cannot read: ") + std::strerror(errno));
+        content.resize(at + static_cast<std::size_t>(got));
+        if (content.size() > LargestScriptBytes)
+            throw fail("too large");
+        if (got == 0)
+            break;
+    }
+    return parseScript(content, path);
+}
+
+std::string_view firstKey(std::string_view keys) {
+    return keys.substr(0, !keys.empty() && keys[0] == '\0' ? 2 : 1);
 }
 
 }  // namespace quorvel::headless

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,13 @@ namespace quorvel::headless {
 
 // One line of a headless script.
 struct QueueKeys {
-    std::vector<std::string> keys;  // key strings, already translated
+    // The key strings, already translated, one after another: a byte for a key with a character,
+    // NUL and the scan code for an extended key. A key line of a million keys takes a megabyte.
+    std::string keys;
 };
+
+// The first key string of keys (one character, or NUL and a scan code); empty when keys is.
+std::string_view firstKey(std::string_view keys);
 struct Wait {
     double seconds = 0;
 };
@@ -38,7 +44,12 @@ struct ScriptError {
 // Reads a whole script. Blank lines and lines starting with '#' are ignored. Throws ScriptError.
 Script parseScript(std::string_view text, std::string_view name);
 
-// Reads the script file; an unreadable file is a ScriptError too.
+// The largest script file that is read: far more than any real script (an hour of recorded play
+// takes well under a megabyte), and little enough that an endless stream cannot use up memory.
+inline constexpr std::size_t LargestScriptBytes = 16 * 1024 * 1024;
+
+// Reads the script file; a file that cannot be read, a directory and a file of more than
+// LargestScriptBytes are ScriptErrors too.
 Script loadScript(const std::string& path);
 
 }  // namespace quorvel::headless

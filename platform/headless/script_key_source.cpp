@@ -14,9 +14,9 @@ ScriptKeySource::ScriptKeySource(Script script, VirtualTimeline& timeline, const
 std::optional<std::string> ScriptKeySource::takeKey(KeyWait wait) {
     for (;;) {
         if (!queue_.empty()) {
-            std::string key = std::move(queue_.front());
-            queue_.pop_front();
-            return key;
+            const std::string_view key = firstKey(queue_);
+            queue_.remove_prefix(key.size());
+            return std::optional<std::string>(std::in_place, key);
         }
         if (waitRemaining_ > 0) {
             if (wait == KeyWait::Block) {
@@ -39,7 +39,7 @@ std::optional<std::string> ScriptKeySource::takeKey(KeyWait wait) {
 void ScriptKeySource::runNextCommand() {
     const ScriptCommand& command = script_.commands[next_++];
     if (const auto* keys = std::get_if<QueueKeys>(&command)) {
-        queue_.insert(queue_.end(), keys->keys.begin(), keys->keys.end());
+        queue_ = keys->keys;
     } else if (const auto* pause = std::get_if<Wait>(&command)) {
         waitRemaining_ = std::llround(pause->seconds / TickSeconds * VirtualTimeline::UnitsPerTick);
     } else if (const auto* shot = std::get_if<Shot>(&command)) {

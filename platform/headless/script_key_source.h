@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
+#include <string_view>
 
 #include "platform/headless/script.h"
 #include "platform/headless/virtual_timeline.h"
@@ -29,7 +29,10 @@ class ScriptKeySource final : public KeySource {
 
     Script script_;
     std::size_t next_ = 0;
-    std::deque<std::string> queue_;
+    // The keys of the key line being typed that the game has not read yet. Only an empty queue
+    // lets the next command run, so the queue never holds more than one line's keys, and those
+    // stay in the script for the whole run.
+    std::string_view queue_;
     long long waitRemaining_ = 0;
     VirtualTimeline& timeline_;
     const PageScreen& screen_;

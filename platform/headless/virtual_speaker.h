@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "platform/headless/virtual_timeline.h"
@@ -12,17 +11,22 @@ namespace quorvel::headless {
 // logged as "start-seconds frequency duration-ticks".
 class VirtualSpeaker final : public Speaker {
   public:
+    // Throws FatalError when the log cannot be opened.
     VirtualSpeaker(VirtualTimeline& timeline, const std::string& logPath);
     ~VirtualSpeaker() override;
     VirtualSpeaker(const VirtualSpeaker&) = delete;
     VirtualSpeaker& operator=(const VirtualSpeaker&) = delete;
 
+    // Throws FatalError when the log line cannot be written.
     void playTone(std::int16_t frequency, float durationTicks) override;
 
   private:
+    [[noreturn]] void fail(const std::string& reason) const;
+
     VirtualTimeline& timeline_;
     long long toneEnd_ = 0;
-    std::FILE* log_ = nullptr;
+    std::string logPath_;
+    int log_ = -1;
 };
 
 }  // namespace quorvel::headless

@@ -19,8 +19,8 @@ TEST(PrinterFaultTest, AFailingDestinationEndsTheProgramWithOneReport) {
     };
     const std::vector<Case> cases{
         {"/dev/full", "quorvel: printer error: cannot write /dev/full: No space left on device"},
-        {folder.path, "quorvel: printer error: cannot open " + folder.path + ": Is a directory"},
-        {folder.file("missing/printer.txt"), "quorvel: printer error: cannot open " +
+        {folder.path, "quorvel: printer error: cannot write " + folder.path + ": Is a directory"},
+        {folder.file("missing/printer.txt"), "quorvel: printer error: cannot write " +
                                                  folder.file("missing/printer.txt") +
                                                  ": No such file or directory"},
     };

@@ -12,9 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quorvel::headless::Script script = quorvel::headless::parseScript(text, "fuzz");
         for (const auto& command : script.commands) {
             if (const auto* keys = std::get_if<quorvel::headless::QueueKeys>(&command)) {
-                for (const std::string& key : keys->keys) {
-                    if (key.empty() || key.size() > 2)
+                // Every key string is whole: an extended key never lacks its scan code.
+                std::string_view rest = keys->keys;
+                if (rest.empty())
+                    std::abort();
+                while (!rest.empty()) {
+                    const std::string_view key = quorvel::headless::firstKey(rest);
+                    if (key.empty() || (key[0] == '\0' && key.size() != 2))
                         std::abort();
+                    rest.remove_prefix(key.size());
                 }
             }
         }

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/page_screen.h"
 #include "platform/posix_command_runner.h"
@@ -87,6 +89,103 @@ TEST_F(CommandRunnerTest, PlainLinesAndShellLinesPassTheSameArguments) {
         runner.runCommand(c.line);
         EXPECT_EQ(testing::readFile(record), c.arguments) << c.line;
     }
+}
+
+// Whether the process has ended (it may still wait as a zombie for its new parent to reap it)
+// within a moment of being killed.
+bool endsSoon(int pid) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string field;
+        for (int i = 0; i < 3 && stat >> field; ++i) {
+        }
+        if (!stat || field == "Z")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A command that never ends is ended after the time limit, and what any command leaves running
+// is ended with it: nothing outlives its run.
+TEST_F(CommandRunnerTest, NoCommandOutlivesItsRun) {
+    const std::string pids = tools.file("pids.txt");
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"HANG",
+         "sleep 60 &\necho $! > '" + pids + "'\necho $$ >> '" + pids + "'\nexec sleep 60\n"},
+        {"LEAVE", "sleep 60 &\necho $! > '" + pids + "'\nexit 0\n"},
+        {"DETACH", "(trap '' HUP TERM; sleep 60) &\necho $! > '" + pids + "'\n"},
+    };
+    PosixCommandRunner runner(screen, memory, tools.path, std::chrono::milliseconds(300));
+    for (const Case& c : cases) {
+        writeCommand(tools.file(c.name), c.body);
+        runner.runCommand(c.name);
+        std::ifstream file(pids);
+        int pid = 0;
+        int count = 0;
+        while (file >> pid) {
+            ++count;
+            EXPECT_TRUE(endsSoon(pid)) << c.name << " left process " << pid << " running";
+        }
+        EXPECT_GT(count, 0) << c.name;
+    }
+}
+
+// Bytes above 15 that a command leaves on the page keep their low four bits, the same on every
+// backend, since all of them show the page only after this.
+TEST_F(CommandRunnerTest, BytesThatAreNotColoursKeepTheirLowFourBits) {
+    writeCommand(
+        tools.file("PAINT"),
+        "printf '\\377\\036\\020\\017' | dd of=\"$QUORVEL_PAGE\" conv=notrunc 2>/dev/null\n");
+    PosixCommandRunner runner(screen, memory, tools.path);
+    runner.runCommand("PAINT");
+    EXPECT_EQ(memory.page(0)[0], 15);
+    EXPECT_EQ(memory.page(0)[1], 14);
+    EXPECT_EQ(memory.page(0)[2], 0);
+    EXPECT_EQ(memory.page(0)[3], 15);
+}
+
+// STAND and CLIPS come from the drawing commands' folder or not at all: neither a program of the
+// same name on PATH nor one in the current directory (an empty PATH entry) is ever run, and the
+// shell never looks in the current directory for any command.
+TEST_F(CommandRunnerTest, DrawingCommandsAreNeverLookedUpOnPathNorInTheCurrentFolder) {
+    TemporaryFolder stranger;
+    const std::string marker = stranger.file("ran");
+    for (const char* name : {"STAND", "CLIPS", "HELLO"})
+        writeCommand(stranger.file(name), "touch '" + marker + "'\n");
+    const std::string oldPath = getenv("PATH");
+    const std::filesystem::path oldFolder = std::filesystem::current_path();
+    std::filesystem::current_path(stranger.path);
+    struct Case {
+        std::string path;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> ours{"STAND /CH:065 /SIZE:00100010 /FC:14 /BGC:01",
+                                        "CLIPS /CLIP:ONE# /FC:00 /BGC:14",
+                                        "STAND '/CH:065' 2>/dev/null", "CLIPS;true"};
+    std::vector<std::string> everything = ours;
+    everything.push_back("HELLO 2>/dev/null");
+    const Case cases[] = {
+        {stranger.path + ":" + oldPath, ours},
+        {oldPath + ":", everything},
+        {":" + oldPath, everything},
+        {oldPath + ":.:stranger", everything},
+    };
+    for (const Case& c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        PosixCommandRunner runner(screen, memory, tools.path);
+        for (const std::string& line : c.lines) {
+            runner.runCommand(line);
+            EXPECT_FALSE(std::filesystem::exists(marker)) << c.path << ": " << line;
+            std::filesystem::remove(marker);
+        }
+    }
+    std::filesystem::current_path(oldFolder);
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST(PlainWordsTest, OnlyLinesWithoutShellMeaningSplitIntoWords) {

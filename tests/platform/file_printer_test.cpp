@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_printer.h"
@@ -41,8 +43,8 @@ TEST(FilePrinterTest, FailuresNameTheReasonAndThePath) {
         std::string message;
     };
     const Case cases[] = {
-        {folder.path, "printer error: cannot open " + folder.path + ": Is a directory"},
-        {folder.file("missing/printer.txt"), "printer error: cannot open " +
+        {folder.path, "printer error: cannot write " + folder.path + ": Is a directory"},
+        {folder.file("missing/printer.txt"), "printer error: cannot write " +
                                                  folder.file("missing/printer.txt") +
                                                  ": No such file or directory"},
     };
@@ -62,6 +64,38 @@ TEST(FilePrinterTest, AFullDeviceIsAFailure) {
         GTEST_SKIP() << "no /dev/full";
     FilePrinter printer("/dev/full");
     EXPECT_THROW(printer.printLine("x"), FatalError);
+}
+
+// A FIFO nobody reads fails at once; one whose reader stops reading fails once nothing has been
+// taken for the wait limit. Neither holds the program for ever.
+TEST(FilePrinterTest, ADestinationThatTakesNothingIsGivenUp) {
+    TemporaryFolder folder;
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        FilePrinter printer(fifo);
+        try {
+            printer.printLine("x");
+            ADD_FAILURE() << "printed to a FIFO nobody reads";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.what(),
+                      "printer error: cannot write " + fifo + ": No such device or address");
+        }
+    }
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    FilePrinter printer(fifo, std::chrono::milliseconds(100));
+    const std::string line(70, '=');
+    try {
+        // A pipe holds at most a megabyte here; the reader never reads.
+        for (int i = 0; i < 20'000; ++i)
+            printer.printLine(line);
+        ADD_FAILURE() << "a megabyte went into a pipe nobody reads";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.what(),
+                  "printer error: cannot write " + fifo + ": nothing was taken for 0.1 s");
+    }
+    close(reader);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/headless/script.h"
 #include "platform/key_codes.h"
+#include "tests/support/test_machine.h"
 
 namespace quorvel::headless {
 namespace {
@@ -21,11 +25,8 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
     ASSERT_EQ(script.startSeconds, 86390.5);
     ASSERT_EQ(script.commands.size(), 6u);
     EXPECT_EQ(std::get<QueueKeys>(script.commands[0]).keys,
-              (std::vector<std::string>{"1", "\x1b", keys::extended(keys::ScanLeft)}));
-    const auto& typed = std::get<QueueKeys>(script.commands[1]).keys;
-    ASSERT_EQ(typed.size(), 12u);
-    EXPECT_EQ(typed[5], ",");
-    EXPECT_EQ(typed[6], " ");
+              "1\x1b" + keys::extended(keys::ScanLeft));
+    EXPECT_EQ(std::get<QueueKeys>(script.commands[1]).keys, "Hello, World");
     EXPECT_EQ(std::get<Wait>(script.commands[2]).seconds, 0.25);
     EXPECT_EQ(std::get<Shot>(script.commands[3]).path, "out/menu.png");
     EXPECT_FALSE(std::get<Shot>(script.commands[3]).page.has_value());
@@ -63,8 +64,51 @@ TEST(ScriptTest, BadLinesNameTheFileTheLineAndTheReason) {
     }
 }
 
-TEST(ScriptTest, UnreadableFileIsAnError) {
-    EXPECT_THROW(loadScript("/nonexistent/script.txt"), ScriptError);
+// A script file is read whole only up to a bound, so an endless stream or a huge file is
+// refused instead of filling memory; a directory is refused instead of reading as empty.
+TEST(ScriptTest, FilesThatAreNoScriptAreRefusedWithTheirReason) {
+    testing::TemporaryFolder folder;
+    // A key line padded with blanks to the limit is read; one blank more is too large.
+    const std::string line = "key x\n";
+    const std::string largest = folder.file("largest.txt");
+    std::ofstream(largest) << line << std::string(LargestScriptBytes - line.size(), ' ');
+    EXPECT_EQ(std::get<QueueKeys>(loadScript(largest).commands[0]).keys, "x");
+    const std::string huge = folder.file("huge.txt");
+    std::ofstream(huge) << line << std::string(LargestScriptBytes + 1 - line.size(), ' ');
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: too large"},
+        {huge, huge + ": too large"},
+        {folder.path, folder.path + ": is a directory"},
+        {"/nonexistent/script.txt",
+         "/nonexistent/script.txt: cannot read: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        try {
+            loadScript(c.path);
+            ADD_FAILURE() << "accepted: " << c.path;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.message, c.message);
+        }
+    }
+}
+
+// The keys of a line arrive in order, each whole, however many the line holds.
+TEST(ScriptTest, AKeyLineHoldsOneByteForACharacterAndTwoForAnExtendedKey) {
+    std::string line = "key";
+    std::string expected;
+    for (int i = 0; i < 100'000; ++i) {
+        line += i % 3 == 0 ? " LEFT" : " x";
+        expected += i % 3 == 0 ? keys::extended(keys::ScanLeft) : "x";
+    }
+    const Script script = parseScript(line, "s");
+    EXPECT_EQ(std::get<QueueKeys>(script.commands[0]).keys, expected);
+    EXPECT_EQ(firstKey(expected), keys::extended(keys::ScanLeft));
+    EXPECT_EQ(firstKey("x\0K"), "x");
+    EXPECT_EQ(firstKey(""), "");
 }
 
 TEST(ScriptTest, AWaitMayLastFromNoTimeToAWholeDay) {
