@@ -480,14 +480,4 @@ void SdlDisplay::presentIfChanged(const PageScreen& screen) {
         present(screen);
 }
 
-void SdlDisplay::refreshIfChanged(const PageScreen& screen) {
-    if (!windowChanged_)
-        return;
-    const bool sent = draw(screen);
-    windowChanged_ = false;
-    lastPresent_ = Clock::now();
-    if (sent)
-        ++presentCount_;
-}
-
 }  // namespace quorvel::desktop

@@ -80,9 +80,6 @@ class SdlDisplay {
     void present(const PageScreen& screen);
     // Presents at once if something new is to be shown, however recent the last present.
     void presentIfChanged(const PageScreen& screen);
-    // Draws the shown page again if the window lost or changed its picture, reading nothing of
-    // the screen but the shown page's pixels: for while a drawing command owns the screen.
-    void refreshIfChanged(const PageScreen& screen);
 
   private:
     using Clock = std::chrono::steady_clock;

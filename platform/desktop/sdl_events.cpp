@@ -23,7 +23,6 @@ SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& qu
         SDL_EventState(type, SDL_IGNORE);
     }
     SDL_StartTextInput();
-    wakeEvent_ = SDL_RegisterEvents(1);
 }
 
 void SdlEvents::presentNow() {
@@ -31,29 +30,6 @@ void SdlEvents::presentNow() {
     while (SDL_PollEvent(&event) != 0)
         handle(event);
     display_.presentIfChanged(screen_);
-}
-
-void SdlEvents::waitAndHandle(int milliseconds) {
-    // Always with an event to fill: SDL 2.26 mishandles a timed wait without one.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
-        handle(event);
-        while (SDL_PollEvent(&event) != 0)
-            handle(event);
-    }
-}
-
-void SdlEvents::waitWhileBusy(int milliseconds) {
-    waitAndHandle(milliseconds);
-    display_.refreshIfChanged(screen_);
-}
-
-void SdlEvents::wake() {
-    if (wakeEvent_ == static_cast<Uint32>(-1))
-        return;
-    SDL_Event event{};
-    event.type = wakeEvent_;
-    SDL_PushEvent(&event);
 }
 
 void SdlEvents::endProgram() {
@@ -113,7 +89,13 @@ void SdlEvents::waitForEvents(std::optional<long long> timeoutNanoseconds) {
         const long long rounded = (std::max(0LL, *timeout) + 999'999) / 1'000'000;
         milliseconds = static_cast<int>(std::min<long long>(rounded, LongestWaitMilliseconds));
     }
-    waitAndHandle(milliseconds);
+    // Always with an event to fill: SDL 2.26 mishandles a timed wait without one.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
+        handle(event);
+        while (SDL_PollEvent(&event) != 0)
+            handle(event);
+    }
     display_.presentIfDue(screen_);
 }
 

@@ -27,19 +27,12 @@ class SdlEvents final : public EventWaiter {
 
     // Presents the shown page at once if it changed since the last present.
     void presentNow();
-    // Waits up to the timeout for events while a drawing command runs: keys join the queue and a
-    // window that lost its picture gets it back, but nothing else of the screen is looked at.
-    void waitWhileBusy(int milliseconds);
-    // Wakes a waitWhileBusy from another thread.
-    void wake();
 
     // Whether the player ended the program (as opposed to the game ending by itself).
     bool endedByPlayer() const { return endedByPlayer_; }
 
   private:
     void handle(const SDL_Event& event);
-    // Waits up to the timeout for an event, then handles it and every one behind it.
-    void waitAndHandle(int milliseconds);
     [[noreturn]] void endProgram();
 
     SdlDisplay& display_;
@@ -48,7 +41,6 @@ class SdlEvents final : public EventWaiter {
     KeyTranslator translator_;
     bool endedByPlayer_ = false;
     bool focusPause_;
-    Uint32 wakeEvent_ = 0;
 };
 
 }  // namespace quorvel::desktop

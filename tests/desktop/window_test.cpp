@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "platform/page_memory.h"
+#include "platform/page_screen.h"
 #include "platform/png_writer.h"
 #include "tests/support/test_machine.h"
 
@@ -131,9 +134,10 @@ std::string commandOutput(const std::string& command) {
 // The quorvel program in its window.
 class GameWindow {
   public:
-    GameWindow(const std::string& folder, std::vector<std::string> arguments) : folder_(folder) {
-        std::vector<std::string> words{testing::quorvelBinary(), "--printer",
-                                       folder + "/printer.txt"};
+    GameWindow(const std::string& folder, std::vector<std::string> arguments,
+               const std::string& program = testing::quorvelBinary())
+        : folder_(folder) {
+        std::vector<std::string> words{program, "--printer", folder + "/printer.txt"};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words)
@@ -438,6 +442,55 @@ TEST(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
     ASSERT_EQ(replay.status, 0) << replay.standardError << readFile(folder.file("session.txt"));
     const RgbImage replayed = readPng(folder.file("session.txt.png"));
     EXPECT_EQ(differingPixels(replayed, last), 0) << readFile(folder.file("session.txt"));
+}
+
+// A copy of the program whose first drawing command takes three seconds, as on a cold disk.
+std::string programWithASlowFirstCommand(const TemporaryFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path real = fs::path(testing::quorvelBinary()).parent_path().parent_path();
+    const fs::path commands = fs::path(folder.path) / "copy/libexec/quorvel";
+    fs::create_directories(fs::path(folder.path) / "copy/bin");
+    fs::create_directories(commands);
+    fs::copy_file(testing::quorvelBinary(), fs::path(folder.path) / "copy/bin/quorvel");
+    for (const char* name : {"quorvel-window", "CLIPS"})
+        fs::copy_file(real / "libexec/quorvel" / name, commands / name);
+    const fs::path stand = commands / "STAND";
+    std::ofstream(stand) << "#!/bin/sh\n"
+                         << "if [ ! -e '" << folder.file("slow-once") << "' ]; then\n"
+                         << "  touch '" << folder.file("slow-once") << "'; sleep 3; touch '"
+                         << folder.file("slow-done") << "'\n"
+                         << "fi\n"
+                         << "exec '" << (real / "libexec/quorvel/STAND").string() << "' \"$@\"\n";
+    fs::permissions(stand, fs::perms::owner_all);
+    return (fs::path(folder.path) / "copy/bin/quorvel").string();
+}
+
+TEST(DesktopWindow, PleaseWaitIsOnViewFromTheStartForAsLongAsADrawingCommandTakes) {
+    RUN_UNDER_XVFB();
+    // What the page shows then: start-up's one line, white on black.
+    PageMemory memory;
+    PageScreen page(memory);
+    page.clearScreen();
+    page.printText(23, 1, "Please Wait.....");
+    RgbImage expected{640, 350, {}};
+    for (Colour colour : page.shownPixels()) {
+        const std::uint32_t rgb = PaletteRgb[colour];
+        expected.rgb.insert(expected.rgb.end(),
+                            {static_cast<std::uint8_t>(rgb >> 16),
+                             static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)});
+    }
+    TemporaryFolder folder;
+    GameWindow game(folder.path, {"--scale", "1", "--square-pixels"},
+                    programWithASlowFirstCommand(folder));
+    ASSERT_TRUE(game.open()) << game.standardError();
+    EXPECT_EQ(differingPixels(game.waitForPicture(expected), expected), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("slow-done"))) << "seen only afterwards";
+    // A second later the first command still sleeps, and the line is still there.
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(differingPixels(game.capture(), expected), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("slow-done")));
+    // The window answers meanwhile: Ctrl+C ends the program, and its command, at once.
+    EXPECT_EQ(game.endWithCtrlC(), 0);
 }
 
 // Libraries of a GL driver; a processor-drawing one brings a whole compiler along.
