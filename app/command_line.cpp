@@ -27,11 +27,20 @@ int parseScale(const std::string& text) {
     return value;
 }
 
+int parseVolume(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 100) {
+        throw CommandLineError{"--volume needs a whole number from 0 to 100, not '" + text + "'"};
+    }
+    return value;
+}
+
 }  // namespace
 
 const char* usageText() {
     return "usage: quorvel [--printer PATH] [--scale N] [--square-pixels] [--fullscreen]\n"
-           "               [--record FILE]\n"
+           "               [--volume N] [--no-focus-pause] [--record FILE]\n"
            "       quorvel --headless --script FILE [--start-time SECONDS] [--printer PATH]\n"
            "               [--tones PATH]\n"
            "       quorvel --help | --version\n"
@@ -40,6 +49,8 @@ const char* usageText() {
            "  --scale N            starting window size as a multiple of 640 x 350\n"
            "  --square-pixels      show each pixel square instead of the 4:3 monitor shape\n"
            "  --fullscreen         start on the full screen (F11 or Alt+Enter toggles)\n"
+           "  --volume N           sound level from 0 to 100 (default 100)\n"
+           "  --no-focus-pause     keep playing when the window loses the keyboard\n"
            "  --record FILE        write the session as a headless script\n"
            "  --headless           run without window or sound, keys from a script\n"
            "  --script FILE        the headless script\n"
@@ -49,6 +60,7 @@ const char* usageText() {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine result;
+    result.arguments = arguments;
     bool desktopOption = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
@@ -94,6 +106,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             desktopOption = true;
         } else if (name == "--fullscreen") {
             flag(result.fullscreen);
+            desktopOption = true;
+        } else if (name == "--volume") {
+            result.volume = parseVolume(value());
+            desktopOption = true;
+        } else if (name == "--no-focus-pause") {
+            bool noPause = false;
+            flag(noPause);
+            result.focusPause = false;
             desktopOption = true;
         } else if (name == "--record") {
             result.recordPath = value();

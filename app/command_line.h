@@ -19,6 +19,10 @@ struct CommandLine {
     bool squarePixels = false;
     bool fullscreen = false;
     std::string recordPath;
+    std::optional<int> volume;  // percent of the full level; the remembered one when absent
+    bool focusPause = true;
+    // The arguments as given, for handing on to the window program.
+    std::vector<std::string> arguments;
 };
 
 // Raised for a command line that cannot run; the message says why.

@@ -1,6 +1,8 @@
 #include "app/run_desktop.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
@@ -8,14 +10,31 @@
 
 namespace quorvel {
 
+namespace {
+
+// The window program lives beside the drawing commands.
+std::string ownDirectory() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? drawingCommandsDirectory() : self.parent_path().string();
+}
+
+}  // namespace
+
 int runDesktop(const CommandLine& commandLine) {
     desktop::DesktopOptions options;
     options.display.scale = commandLine.scale;
     options.display.squarePixels = commandLine.squarePixels;
-    options.display.fullscreen = commandLine.fullscreen;
     options.printerPath = commandLine.printerPath;
     options.recordPath = commandLine.recordPath;
-    options.toolsDirectory = drawingCommandsDirectory();
+    // The command line wins over what the window remembers from the last run.
+    const std::string preferencesFile = desktop::preferencesPath();
+    const desktop::DesktopPreferences remembered = desktop::loadPreferences(preferencesFile);
+    options.display.fullscreen = commandLine.fullscreen;
+    desktop::useRememberedWindow(options, remembered);
+    options.volume = commandLine.volume.value_or(remembered.volume.value_or(100));
+    options.focusPause = commandLine.focusPause;
+    options.toolsDirectory = ownDirectory();
     options.startTick = desktop::tickOfDayNow();
     return reportingFailures([&] {
         // Before any window opens: without its drawing commands the game cannot start.
@@ -34,6 +53,7 @@ int runDesktop(const CommandLine& commandLine) {
         // ends the program even then.
         machine->posixRunner.setWhileWaiting([&] { machine->events.handlePendingEvents(); });
         const int status = runProgram(machine->platform());
+        desktop::savePreferences(preferencesFile, desktop::preferencesToKeep(*machine, options));
         if (machine->recorder && !machine->events.endedByPlayer())
             machine->recorder->finishAtOwnEnd();
         return status;

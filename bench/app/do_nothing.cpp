@@ -1,4 +1,4 @@
-// The cheapest program a shell can start: the floor under the start-up's 59 command runs.
+// The cheapest program there is: the floor under the start-up's 59 command runs.
 int main() {
     return 0;
 }

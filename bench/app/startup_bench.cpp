@@ -1,8 +1,11 @@
-// Start-up to the first main menu in headless mode, next to its floor: 59 runs of /bin/sh -c on
-// a program that does nothing. The ratio of the two is reported as a counter.
+// Start-up to the first main menu in headless mode, next to its floors: 59 direct starts of a
+// static program that does nothing (what starting 59 processes costs at the least), and 59
+// direct runs of the real drawing commands, each with a page handed over as start-up does.
+// scripts/bench reports the ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,17 +18,35 @@ extern char** environ;
 
 namespace {
 
-void runAndWait(std::vector<std::string> words) {
+constexpr int PageDescriptor = 3;
+
+int pageDescriptor() {
+    static const int descriptor = [] {
+        const int fd = memfd_create("bench-page", MFD_CLOEXEC);
+        if (fd < 0 || ftruncate(fd, 640L * 350L) != 0)
+            std::abort();
+        return fd;
+    }();
+    return descriptor;
+}
+
+void runAndWait(std::vector<std::string> words, bool withPage) {
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    char page[] = "QUORVEL_PAGE=/proc/self/fd/3";
+    char* pageEnvironment[] = {page, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (withPage)
+        posix_spawn_file_actions_adddup2(&actions, pageDescriptor(), PageDescriptor);
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(),
+                    withPage ? pageEnvironment : environ) != 0) {
         std::abort();
+    }
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     waitpid(child, &status, 0);
@@ -45,20 +66,35 @@ std::string menuScript() {
     return path;
 }
 
-void fiftyNineShellRuns(benchmark::State& state) {
+void fiftyNineDirectStarts(benchmark::State& state) {
     for (auto _ : state) {
-        for (int i = 0; i < 59; ++i) {
-            runAndWait(
-                {"/bin/sh", "-c", std::string(DO_NOTHING_BINARY) + " /CH:065 /SIZE:00100010"});
+        for (int i = 0; i < 59; ++i)
+            runAndWait({DO_NOTHING_BINARY, "/CH:065", "/SIZE:00100010"}, true);
+    }
+}
+BENCHMARK(fiftyNineDirectStarts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// 49 character cells and 10 digit pictures, as start-up draws them.
+void fiftyNineCommandRuns(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int i = 0; i < 49; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "/CH:%03d", 48 + i % 43);
+            runAndWait({STAND_BINARY, code, "/SIZE:00100010", "/FC:14", "/BGC:01"}, true);
+        }
+        for (const char* digit : {"ZERO#", "ONE#", "TWO#", "THREE#", "FOUR#", "FIVE#", "SIX#",
+                                  "SEVEN#", "EIGHT#", "NINE#"}) {
+            runAndWait({CLIPS_BINARY, std::string("/CLIP:") + digit, "/FC:00", "/BGC:14"}, true);
         }
     }
 }
-BENCHMARK(fiftyNineShellRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(fiftyNineCommandRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void startUpToFirstMenu(benchmark::State& state) {
     const std::string script = menuScript();
     for (auto _ : state) {
-        runAndWait({QUORVEL_BINARY, "--headless", "--script", script, "--printer", "/dev/null"});
+        runAndWait({QUORVEL_BINARY, "--headless", "--script", script, "--printer", "/dev/null"},
+                   false);
     }
 }
 BENCHMARK(startUpToFirstMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);

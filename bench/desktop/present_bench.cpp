@@ -34,7 +34,9 @@ void convertAndPresent(benchmark::State& state) {
     PageScreen screen(memory);
     for (int colour = 0; colour < 16; ++colour)
         screen.fillBox(1 + colour * 40, 1, 40 + colour * 40, 350, static_cast<Colour>(colour));
-    SdlDisplay display(DisplayOptions{2, false, false});  // 1280 x 960, the 4:3 shape
+    DisplayOptions options;
+    options.scale = 2;  // 1280 x 960, the 4:3 shape
+    SdlDisplay display(options, *video());
     state.SetLabel(display.rendererName());
     // A block falls one cell a frame, so every frame is new but most of the page is not, as in
     // play; the window surface then sends only the rows it crossed.

@@ -1,6 +1,6 @@
-// One run of each drawing command as start-up makes it (through /bin/sh -c, the page a memory
-// file on descriptor 3), next to the same run of a program that does nothing: the difference is
-// what the commands themselves cost.
+// One run of each drawing command as start-up makes it (started directly, the page a memory file
+// on descriptor 3), next to the same run of a static program that does nothing: the difference
+// is what the commands themselves cost.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,18 +25,18 @@ int pageDescriptor() {
     return descriptor;
 }
 
-void runThroughShell(const std::string& line) {
-    char shell[] = "/bin/sh";
-    char dashC[] = "-c";
-    std::string text = line;
-    char* argv[] = {shell, dashC, text.data(), nullptr};
+void runDirectly(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     char page[] = "QUORVEL_PAGE=/proc/self/fd/3";
     char* environment[] = {page, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pageDescriptor(), 3);
     pid_t child = 0;
-    if (posix_spawn(&child, shell, &actions, nullptr, argv, environment) != 0)
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environment) != 0)
         std::abort();
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
@@ -46,19 +47,19 @@ void runThroughShell(const std::string& line) {
 
 void doNothingRun(benchmark::State& state) {
     for (auto _ : state)
-        runThroughShell(std::string(DO_NOTHING_BINARY) + " /CH:065 /SIZE:00100010 /FC:14 /BGC:01");
+        runDirectly({DO_NOTHING_BINARY, "/CH:065", "/SIZE:00100010", "/FC:14", "/BGC:01"});
 }
 BENCHMARK(doNothingRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void standRun(benchmark::State& state) {
     for (auto _ : state)
-        runThroughShell(std::string(STAND_BINARY) + " /CH:065 /SIZE:00100010 /FC:14 /BGC:01");
+        runDirectly({STAND_BINARY, "/CH:065", "/SIZE:00100010", "/FC:14", "/BGC:01"});
 }
 BENCHMARK(standRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void clipsRun(benchmark::State& state) {
     for (auto _ : state)
-        runThroughShell(std::string(CLIPS_BINARY) + " /CLIP:EIGHT# /FC:00 /BGC:14");
+        runDirectly({CLIPS_BINARY, "/CLIP:EIGHT#", "/FC:00", "/BGC:14"});
 }
 BENCHMARK(clipsRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -14,6 +14,13 @@ std::unique_ptr<SessionRecorder> recorderFor(const DesktopOptions& options) {
     return std::make_unique<SessionRecorder>(options.recordPath, options.startTick);
 }
 
+DisplayOptions displayOptions(const DesktopOptions& options) {
+    DisplayOptions display = options.display;
+    if (!options.toolsDirectory.empty())
+        display.iconCommand = options.toolsDirectory + "/CLIPS";
+    return display;
+}
+
 }  // namespace
 
 long long tickOfDayNow() {
@@ -29,19 +36,48 @@ long long tickOfDayNow() {
 
 float PacedClock::secondsSinceMidnight() {
     events_.handlePendingEvents();
+    if (keys_ != nullptr)
+        keys_->noteClockRead();
     return secondsForTick(timeline_.wholeTicks());
 }
 
-void PresentingCommandRunner::runCommand(std::string_view commandLine) {
-    runner_.runCommand(commandLine);
-    events_.handlePendingEvents();
+void useRememberedWindow(DesktopOptions& options, const DesktopPreferences& remembered) {
+    if (options.display.scale)
+        return;
+    options.display.fullscreen = options.display.fullscreen || remembered.fullscreen;
+    if (remembered.width && remembered.height) {
+        options.display.rememberedWindow = PixelRect{remembered.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                                     remembered.y.value_or(SDL_WINDOWPOS_CENTERED),
+                                                     *remembered.width, *remembered.height};
+    }
+}
+
+DesktopPreferences preferencesToKeep(const DesktopMachine& machine, const DesktopOptions& options) {
+    const PixelRect window = machine.display.windowedPlace();
+    DesktopPreferences kept;
+    if (window.x != static_cast<int>(SDL_WINDOWPOS_CENTERED))
+        kept.x = window.x;
+    if (window.y != static_cast<int>(SDL_WINDOWPOS_CENTERED))
+        kept.y = window.y;
+    kept.width = window.width;
+    kept.height = window.height;
+    kept.fullscreen = machine.display.fullscreen();
+    kept.volume = options.volume;
+    return kept;
 }
 
 DesktopMachine::DesktopMachine(const DesktopOptions& options)
     : timeline(options.startTick),
       recorder(recorderFor(options)),
-      display(options.display),
+      display(displayOptions(options), video),
+      events(display, screen, keyQueue, options.focusPause),
+      audio(options.volume),
       printer(options.printerPath),
-      posixRunner(screen, memory, options.toolsDirectory) {}
+      announcingPrinter(printer, options.printerPath),
+      posixRunner(screen, memory, options.toolsDirectory) {
+    // Reading the keyboard is where the game has finished whatever run of tones it was making.
+    keySource.callOnKeyboardRead([this] { audio.runEnded(); });
+    keySource.watchScreen(screen);
+}
 
 }  // namespace quorvel::desktop

@@ -35,7 +35,14 @@ void PacedKeySource::passTimeTo(long long units) {
 }
 
 std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
+    if (onKeyboardRead_)
+        onKeyboardRead_();
+    const bool inPlay = wait == KeyWait::Poll && clockRead_ &&
+                        (screen_ == nullptr || screen_->shownVersion() == shownAtClockRead_);
+    clockRead_ = false;
     events_.handlePendingEvents();
+    if (queue_.takePauseWanted() && inPlay)
+        queue_.push(std::string(1, '\x1b'), false);
     if (wait == KeyWait::Block) {
         while (queue_.empty())
             events_.waitForEvents(std::nullopt);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/key_source.h"
+#include "platform/page_screen.h"
 
 namespace quorvel::desktop {
 
@@ -23,8 +27,13 @@ class KeyQueue {
     std::optional<std::string> pop();
     bool empty() const { return keys_.empty(); }
 
+    // Asks for a pause of the game in play, as if ESC were pressed; see PacedKeySource.
+    void wantPause() { pauseWanted_ = true; }
+    bool takePauseWanted() { return std::exchange(pauseWanted_, false); }
+
   private:
     std::deque<std::string> keys_;
+    bool pauseWanted_ = false;
 };
 
 // Where the backend waits: it handles window events (keys join the KeyQueue) and presents the
@@ -54,6 +63,21 @@ class PacedKeySource final : public KeySource {
 
     // Waits in real time until the instant of the timeline, keys still joining the queue.
     void waitUntil(long long units);
+    // The game read the clock, or played a tone. Only the falling loop reads the clock, and it
+    // does so right before each of its polls, drawing nothing and sounding nothing in between;
+    // so such a poll is a game in play, and there a pause the KeyQueue was asked for comes as an
+    // ESC, which the game answers with its pause prompt. Asked anywhere else (a menu, the title
+    // after start-up's clock reading, the game-over prompt after the last step, the pause prompt
+    // itself), it is dropped.
+    void noteClockRead() {
+        clockRead_ = true;
+        shownAtClockRead_ = screen_ != nullptr ? screen_->shownVersion() : 0;
+    }
+    void noteTone() { clockRead_ = false; }
+    // The screen whose shown page tells whether anything was drawn since the clock was read.
+    void watchScreen(const PageScreen& screen) { screen_ = &screen; }
+    // Called whenever the game reads the keyboard.
+    void callOnKeyboardRead(std::function<void()> call) { onKeyboardRead_ = std::move(call); }
 
   private:
     std::optional<std::string> takeQueued();
@@ -63,6 +87,10 @@ class PacedKeySource final : public KeySource {
     KeyQueue& queue_;
     EventWaiter& events_;
     SessionRecorder* recorder_;
+    std::function<void()> onKeyboardRead_;
+    const PageScreen* screen_ = nullptr;
+    bool clockRead_ = false;
+    std::uint64_t shownAtClockRead_ = 0;
 };
 
 }  // namespace quorvel::desktop

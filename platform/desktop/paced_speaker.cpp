@@ -1,5 +1,6 @@
 #include "platform/desktop/paced_speaker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/clock.h"
@@ -9,15 +10,16 @@
 namespace quorvel::desktop {
 
 void PacedSpeaker::playTone(std::int16_t frequency, float durationTicks) {
-    waits_.waitUntil(toneEnd_);
-    // The new tone starts where the last one ended, as on the headless timeline, so a sweep keeps
-    // its pace however late the wait woke.
-    timeline_.advanceTo(toneEnd_);
+    waits_.noteTone();
+    // The new tone starts where the last one ends, as on the headless timeline, so a sweep keeps
+    // its pace however late the wait wakes.
+    const long long start = std::max(timeline_.logical(), toneEnd_);
     const double ticks = durationTicks > 0 ? static_cast<double>(durationTicks) : 0.0;
-    toneEnd_ = timeline_.logical() +
-               std::llround(ticks * static_cast<double>(ProgramTimeline::UnitsPerTick));
     if (sink_ != nullptr && ticks > 0)
-        sink_->playTone(frequency, ticks * TickSeconds);
+        sink_->playTone(frequency, ticks * TickSeconds, timeline_.steadyNanosecondsAt(start));
+    waits_.waitUntil(toneEnd_);
+    timeline_.advanceTo(start);
+    toneEnd_ = start + std::llround(ticks * static_cast<double>(ProgramTimeline::UnitsPerTick));
 }
 
 }  // namespace quorvel::desktop

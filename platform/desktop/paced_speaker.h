@@ -14,13 +14,16 @@ class ToneSink {
   public:
     virtual ~ToneSink() = default;
 
-    // Queues a tone to follow any tone still sounding.
-    virtual void playTone(std::int16_t frequency, double seconds) = 0;
+    // Queues a tone meant to start at the steady-clock instant.
+    virtual void playTone(std::int16_t frequency, double seconds, long long startNanoseconds) = 0;
+    // The game has gone back to its keyboard: the run of tones it was making is complete.
+    virtual void runEnded() {}
 };
 
 // The Speaker's waiting rule on the program's own timeline: a tone waits for the one before it
 // to end, then starts and returns at once. The audio device only follows; its pace drifts, so it
-// never decides when a tone has ended.
+// never decides when a tone has ended. Each tone is handed to the device before the wait, with
+// the moment it is to start, so the device has it as early as can be.
 class PacedSpeaker final : public Speaker {
   public:
     PacedSpeaker(ProgramTimeline& timeline, PacedKeySource& waits, ToneSink* sink)

@@ -35,6 +35,11 @@ long long ProgramTimeline::nanosecondsUntil(long long units) const {
     return static_cast<long long>(std::ceil(nanoseconds)) - (nanoseconds_() - originNanoseconds_);
 }
 
+long long ProgramTimeline::steadyNanosecondsAt(long long units) const {
+    const double nanoseconds = static_cast<double>(units - startUnits_) * NanosecondsPerUnit;
+    return originNanoseconds_ + std::llround(nanoseconds);
+}
+
 void ProgramTimeline::advanceTo(long long units) {
     if (units > logical_)
         logical_ = units;

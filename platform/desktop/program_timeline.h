@@ -29,6 +29,9 @@ class ProgramTimeline {
     // Real nanoseconds until real time reaches the instant; zero or less once it has.
     long long nanosecondsUntil(long long units) const;
 
+    // The steady-clock time at which real time reaches the instant.
+    long long steadyNanosecondsAt(long long units) const;
+
     // Moves logical time on to the instant; an earlier instant changes nothing.
     void advanceTo(long long units);
     void forgiveStall();

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/desktop/paced_speaker.h"
 #include "platform/desktop/tone_synth.h"
@@ -11,21 +14,46 @@ namespace quorvel::desktop {
 
 // Tones through an SDL audio device. Without a usable device it says so once on standard error
 // and stays silent; the game's timing does not depend on it either way.
+//
+// The device is open only while there is something to play: SDL keeps even a paused device's
+// thread waking at every buffer, so a device with nothing queued for IdleCloseSeconds is closed,
+// and opened again, by a thread of its own, when the next tone comes. Opening takes a few
+// milliseconds; the tone is placed by its own time, so at most its first moments are lost.
 class SdlAudio final : public ToneSink {
   public:
-    SdlAudio();
+    explicit SdlAudio(int volumePercent = 100);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void playTone(std::int16_t frequency, double seconds) override;
-    bool open() const { return device_ != 0; }
+    void playTone(std::int16_t frequency, double seconds, long long startNanoseconds) override;
+    void runEnded() override;
+    // Whether there is a sound device at all.
+    bool open() const { return synth_ != nullptr; }
+    // Whether the device is open just now.
+    bool deviceOpen();
+
+    static constexpr double IdleCloseSeconds = 1.5;
+    // Two device buffers and five milliseconds: each next tone of a sweep is queued well before
+    // the device asks for it, and a tone's sound reaches the sound server within this long of the
+    // picture of the same moment.
+    static long long leadInNanoseconds(const SDL_AudioSpec& spec);
 
   private:
     static void fill(void* self, Uint8* stream, int length);
+    SDL_AudioDeviceID openDevice(SDL_AudioSpec* obtained);
+    void keepDevice();
 
-    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec wanted_{};
     std::unique_ptr<ToneSynth> synth_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Guarded by mutex_.
+    SDL_AudioDeviceID device_ = 0;
+    bool openWanted_ = false;
+    bool stopping_ = false;
+    long long quietFrom_ = 0;
+    std::thread keeper_;
 };
 
 }  // namespace quorvel::desktop

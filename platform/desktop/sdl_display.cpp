@@ -1,11 +1,17 @@
 #include "platform/desktop/sdl_display.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "platform/desktop/gpu_probe.h"
+#include "platform/desktop/hushed_output.h"
 #include "platform/desktop/palette_conversion.h"
+#include "platform/desktop/window_icon.h"
 #include "platform/page_screen.h"
+#include "platform/png_writer.h"
 
 namespace quorvel::desktop {
 
@@ -33,29 +39,6 @@ bool rendererAsked() {
     return driver != nullptr && *driver != '\0';
 }
 
-// Mesa's llvmpipe, softpipe and swrast call themselves accelerated but rasterise on the
-// processor, where scaling a whole texture for every present costs ten times what sending the
-// changed rows of the window's surface does.
-bool rasterisesOnProcessor(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0 ||
-        SDL_GL_GetCurrentContext() == nullptr) {
-        return false;
-    }
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int GlRenderer = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
-    if (name == nullptr)
-        return false;
-    const std::string_view description(reinterpret_cast<const char*>(name));
-    for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-        if (description.find(software) != std::string_view::npos)
-            return true;
-    }
-    return false;
-}
-
 // Four bytes a pixel with eight bits a channel: the picture can be written or converted cheaply.
 bool surfaceFormatUsable(Uint32 format) {
     return format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(format) &&
@@ -79,7 +62,16 @@ SdlVideo::SdlVideo() {
     // standard error before SDL goes on; X11 is then the only display there can be.
     if (!variableSet("WAYLAND_DISPLAY") && !variableSet("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    hushSdlLog();
+    // A renderer named in SDL_RENDER_DRIVER is taken as it is; there is nothing to ask.
+    if (!rendererAsked())
+        gpuProbe_ = std::make_unique<GpuProbe>();
+    int initialised = 0;
+    {
+        HushedOutput hushed;
+        initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (initialised != 0)
         throw NoDisplay{sdlError("cannot open the display")};
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
@@ -90,40 +82,117 @@ SdlVideo::SdlVideo() {
     }
 }
 
+bool SdlVideo::gpuRenderer() {
+    return gpuProbe_ != nullptr && gpuProbe_->gpuRenderer();
+}
+
 SdlVideo::~SdlVideo() {
     SDL_Quit();
 }
 
-SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.squarePixels) {
-    int scale = options.scale.value_or(1);
+namespace {
+
+std::optional<SDL_Rect> usableDesktop() {
     SDL_Rect usable{};
-    if (!options.scale && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        scale = defaultScale({usable.w, usable.h - FrameAllowance}, squarePixels_);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return std::nullopt;
+    return usable;
+}
+
+// The largest whole scale whose window fits the usable desktop; none when SDL cannot tell.
+std::optional<int> fittingScale(bool squarePixels) {
+    const std::optional<SDL_Rect> usable = usableDesktop();
+    if (!usable)
+        return std::nullopt;
+    return defaultScale({usable->w, usable->h - FrameAllowance}, squarePixels);
+}
+
+// A remembered window made to fit the desktop as it is now: no larger than its usable area, and
+// centred when its old place is no longer wholly on it.
+PixelRect fittedWindow(PixelRect window) {
+    window.width = std::max(window.width, 160);
+    window.height = std::max(window.height, 120);
+    const std::optional<SDL_Rect> usable = usableDesktop();
+    if (!usable)
+        return window;
+    window.width = std::min(window.width, usable->w);
+    window.height = std::min(window.height, std::max(120, usable->h - FrameAllowance));
+    const bool onDesktop = window.x >= usable->x && window.y >= usable->y &&
+                           window.x + window.width <= usable->x + usable->w &&
+                           window.y + window.height <= usable->y + usable->h;
+    if (!onDesktop) {
+        window.x = SDL_WINDOWPOS_CENTERED;
+        window.y = SDL_WINDOWPOS_CENTERED;
     }
-    const PixelSize size = windowSize(scale, squarePixels_);
+    return window;
+}
+
+void setIcon(SDL_Window* window, const std::string& clipsPath) {
+    if (clipsPath.empty())
+        return;
+    const std::vector<Colour> icon = drawWindowIcon(clipsPath);
+    if (icon.empty())
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WindowIconSize, WindowIconSize, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return;
+    for (int y = 0; y < WindowIconSize; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(
+            static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < WindowIconSize; ++x)
+            row[x] = 0xFF000000u | PaletteRgb[icon[y * WindowIconSize + x] & 15];
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video)
+    : squarePixels_(options.squarePixels) {
+    const std::optional<int> fitting = fittingScale(squarePixels_);
+    int scale = options.scale.value_or(fitting.value_or(1));
+    if (options.scale && fitting && *options.scale > *fitting) {
+        std::fprintf(stderr, "quorvel: --scale %d does not fit on the desktop; using --scale %d\n",
+                     *options.scale, *fitting);
+        scale = *fitting;
+    }
+    const PixelSize scaled = windowSize(scale, squarePixels_);
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scaled.width, scaled.height};
+    if (!options.scale && options.rememberedWindow)
+        windowed_ = fittedWindow(*options.rememberedWindow);
+    const PixelSize size{windowed_.width, windowed_.height};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Hidden until the way of drawing is settled, which may take a second window.
     auto createWindow = [&] {
-        window_ = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.width, size.height, flags | SDL_WINDOW_HIDDEN);
+        HushedOutput hushed;
+        window_ = SDL_CreateWindow("Quorvel", windowed_.x, windowed_.y, size.width, size.height,
+                                   flags | SDL_WINDOW_HIDDEN);
         if (window_ == nullptr)
             throw NoDisplay{sdlError("cannot open a window")};
         SDL_SetWindowMinimumSize(window_, 160, 120);
     };
     createWindow();
-    // A GPU renderer when there is one; otherwise the window's own surface, which lets a present
-    // send only the rows that changed, where a software renderer would send the whole window.
-    // A renderer named explicitly in SDL_RENDER_DRIVER is taken as it is.
-    if (!softwareRenderingAsked())
+    // A GPU renderer when there is a GPU; otherwise the window's own surface, which lets a present
+    // send only the rows that changed, where a software renderer would send the whole window. A
+    // renderer named explicitly in SDL_RENDER_DRIVER is taken as it is.
+    if (rendererAsked() && !softwareRenderingAsked()) {
+        HushedOutput hushed;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ != nullptr && !rendererAsked() && rasterisesOnProcessor(renderer_)) {
-        // A window that has held a GL renderer is a GL window; start over with a plain one.
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        SDL_DestroyWindow(window_);
-        createWindow();
+    } else if (!rendererAsked() && video.gpuRenderer()) {
+        HushedOutput hushed;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ != nullptr && rasterisesOnProcessor(renderer_)) {
+            // The probe saw a GPU this process does not get. A window that has held a GL
+            // renderer is a GL window; start over with a plain one.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_DestroyWindow(window_);
+            createWindow();
+        }
     }
     if (renderer_ == nullptr && surfaceFormatUsable(SDL_GetWindowPixelFormat(window_))) {
         // SDL would otherwise back the surface with a GPU texture, sent whole at every update.
@@ -150,7 +219,15 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options) : squarePixels_(options.sq
             SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 
+    // The mouse has no part in the game; its pointer would only sit on the picture.
+    SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowWindow(window_);
+    // Drawing the icon runs the digit command a few times; the window need not wait for it.
+    setIcon(window_, options.iconCommand);
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    }
 
     SDL_DisplayMode mode{};
     int hertz = 60;
@@ -197,7 +274,20 @@ void SdlDisplay::presentIfDue(const PageScreen& screen) {
         present(screen);
 }
 
+bool SdlDisplay::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void SdlDisplay::noteWindowEvent(const SDL_WindowEvent& event) {
+    // What the window would come back to out of full screen.
+    if (event.event == SDL_WINDOWEVENT_MOVED && !fullscreen()) {
+        windowed_.x = event.data1;
+        windowed_.y = event.data2;
+    }
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen()) {
+        windowed_.width = event.data1;
+        windowed_.height = event.data2;
+    }
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -341,10 +431,16 @@ bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
         scaler_.copyRows(rows, reinterpret_cast<std::uint32_t*>(topLeft),
                          surface->pitch / static_cast<int>(sizeof(std::uint32_t)));
     } else {
-        SDL_ConvertPixels(
-            scaler_.size().width, rows.count(), SDL_PIXELFORMAT_ARGB8888, scaler_.row(rows.first),
-            scaler_.size().width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-            topLeft + static_cast<std::ptrdiff_t>(rows.first) * surface->pitch, surface->pitch);
+        // Row by row through one row of the scaler's own format.
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(scaler_.size().width));
+        for (int y = rows.first; y < rows.end; ++y) {
+            scaler_.copyRows({y, y + 1}, row.data(), 0);  // a pitch of 0: row y lands at the start
+            SDL_ConvertPixels(scaler_.size().width, 1, SDL_PIXELFORMAT_ARGB8888, row.data(),
+                              scaler_.size().width * static_cast<int>(sizeof(std::uint32_t)),
+                              surface->format->format,
+                              topLeft + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                              surface->pitch);
+        }
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
@@ -360,13 +456,15 @@ bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
     return true;
 }
 
-void SdlDisplay::present(const PageScreen& screen) {
-    bool sent = true;
+bool SdlDisplay::draw(const PageScreen& screen) {
     if (drawsOnSurface_)
-        sent = presentOnSurface(screen);
-    else
-        presentWithRenderer(screen);
+        return presentOnSurface(screen);
+    presentWithRenderer(screen);
+    return true;
+}
 
+void SdlDisplay::present(const PageScreen& screen) {
+    const bool sent = draw(screen);
     // Even a present that failed counts as done, so that a window that cannot be drawn in is not
     // retried at every refresh; the next change or window event tries again.
     presentedVersion_ = screen.shownVersion();
@@ -375,6 +473,11 @@ void SdlDisplay::present(const PageScreen& screen) {
     lastPresent_ = Clock::now();
     if (sent)
         ++presentCount_;
+}
+
+void SdlDisplay::presentIfChanged(const PageScreen& screen) {
+    if (needsPresent(screen))
+        present(screen);
 }
 
 }  // namespace quorvel::desktop

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,7 +26,13 @@ struct DisplayOptions {
     std::optional<int> scale;  // the largest that fits the desktop when absent
     bool squarePixels = false;
     bool fullscreen = false;
+    // The CLIPS command that draws the window's icon; no icon when empty.
+    std::string iconCommand;
+    // The window's size and place when the game last ended, used when no scale is asked for.
+    std::optional<PixelRect> rememberedWindow;
 };
+
+class GpuProbe;
 
 // SDL's video and event subsystems, for as long as the object lives. Throws NoDisplay.
 class SdlVideo {
@@ -34,6 +41,12 @@ class SdlVideo {
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
+
+    // Whether a GPU renderer is to be had (asked once, without loading a GL driver here).
+    bool gpuRenderer();
+
+  private:
+    std::unique_ptr<GpuProbe> gpuProbe_;
 };
 
 // The game's window. With a GPU it shows the shown page through one streaming 640 x 350 texture;
@@ -42,7 +55,7 @@ class SdlVideo {
 // needs it, and at most once per display refresh.
 class SdlDisplay {
   public:
-    explicit SdlDisplay(const DisplayOptions& options);
+    SdlDisplay(const DisplayOptions& options, SdlVideo& video);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -57,16 +70,23 @@ class SdlDisplay {
     void toggleFullscreen();
 
     long long presentCount() const { return presentCount_; }
+    // The window's place and size out of full screen, and whether it is on the full screen now.
+    PixelRect windowedPlace() const { return windowed_; }
+    bool fullscreen() const;
     const char* rendererName() const;
     SDL_Window* window() const { return window_; }
 
     // Draws the page into the window and presents it, due or not.
     void present(const PageScreen& screen);
+    // Presents at once if something new is to be shown, however recent the last present.
+    void presentIfChanged(const PageScreen& screen);
 
   private:
     using Clock = std::chrono::steady_clock;
 
     bool needsPresent(const PageScreen& screen) const;
+    // Returns whether anything was sent to the display.
+    bool draw(const PageScreen& screen);
     void ensurePrescaleTarget(PixelSize size);
     void drawWithTextures(const PageScreen& screen, const PictureLayout& layout);
     void drawWithScaler(const PageScreen& screen, const PictureLayout& layout);
@@ -75,6 +95,7 @@ class SdlDisplay {
     bool presentOnSurface(const PageScreen& screen);
 
     bool squarePixels_;
+    PixelRect windowed_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* page_ = nullptr;

@@ -14,14 +14,22 @@ constexpr int LongestWaitMilliseconds = 1000;
 
 }  // namespace
 
-SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue)
-    : display_(display), screen_(screen), queue_(queue) {
+SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue,
+                     bool focusPause)
+    : display_(display), screen_(screen), queue_(queue), focusPause_(focusPause) {
     // The mouse means nothing to the game; its motion would only wake the waits.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                         SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
         SDL_EventState(type, SDL_IGNORE);
     }
     SDL_StartTextInput();
+}
+
+void SdlEvents::presentNow() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        handle(event);
+    display_.presentIfChanged(screen_);
 }
 
 void SdlEvents::endProgram() {
@@ -51,6 +59,8 @@ void SdlEvents::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 endProgram();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focusPause_)
+                queue_.wantPause();
             display_.noteWindowEvent(event.window);
             break;
         case SDL_RENDER_TARGETS_RESET:

@@ -18,10 +18,15 @@ class SdlDisplay;
 // call that saw them. Every wait presents the page first if it is due.
 class SdlEvents final : public EventWaiter {
   public:
-    SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue);
+    // With focusPause, the window losing the keyboard asks the KeyQueue for a pause.
+    SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue,
+              bool focusPause = false);
 
     void handlePendingEvents() override;
     void waitForEvents(std::optional<long long> timeoutNanoseconds) override;
+
+    // Presents the shown page at once if it changed since the last present.
+    void presentNow();
 
     // Whether the player ended the program (as opposed to the game ending by itself).
     bool endedByPlayer() const { return endedByPlayer_; }
@@ -35,6 +40,7 @@ class SdlEvents final : public EventWaiter {
     KeyQueue& queue_;
     KeyTranslator translator_;
     bool endedByPlayer_ = false;
+    bool focusPause_;
 };
 
 }  // namespace quorvel::desktop

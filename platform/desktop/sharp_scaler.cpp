@@ -54,7 +54,6 @@ void SharpScaler::configure(const PictureLayout& layout) {
     columns_ = taps(size.width, layout.prescaled.width, ScreenWidth);
     rows_ = taps(size.height, layout.prescaled.height, ScreenHeight);
     wideRows_.assign(static_cast<std::size_t>(size.width) * ScreenHeight, 0);
-    picture_.assign(static_cast<std::size_t>(size.width) * size.height, 0);
     lastPage_.assign(PageBytes, 0);
     rowChanged_.assign(ScreenHeight, true);
     built_ = false;
@@ -91,7 +90,15 @@ RowBand SharpScaler::update(std::span<const Colour, PageBytes> page) {
             continue;
         changed.first = std::min(changed.first, y);
         changed.end = y + 1;
-        std::uint32_t* built = &picture_[static_cast<std::size_t>(y) * width];
+    }
+    return changed;
+}
+
+void SharpScaler::copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels) const {
+    const std::size_t width = static_cast<std::size_t>(size_.width);
+    for (int y = std::max(rows.first, 0); y < std::min(rows.end, size_.height); ++y) {
+        const Tap& tap = rows_[static_cast<std::size_t>(y)];
+        std::uint32_t* built = picture + static_cast<std::ptrdiff_t>(y) * pitchPixels;
         const std::uint32_t* first = &wideRows_[tap.first * width];
         const std::uint32_t* second = &wideRows_[tap.second * width];
         if (tap.weight == 0) {
@@ -101,15 +108,6 @@ RowBand SharpScaler::update(std::span<const Colour, PageBytes> page) {
                 built[x] =
                     first[x] == second[x] ? first[x] : blend(first[x], second[x], tap.weight);
         }
-    }
-    return changed;
-}
-
-void SharpScaler::copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels) const {
-    const std::size_t width = static_cast<std::size_t>(size_.width);
-    for (int y = std::max(rows.first, 0); y < std::min(rows.end, size_.height); ++y) {
-        std::memcpy(picture + static_cast<std::ptrdiff_t>(y) * pitchPixels, row(y),
-                    width * sizeof(std::uint32_t));
     }
 }
 

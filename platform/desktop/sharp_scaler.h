@@ -13,7 +13,9 @@ namespace quorvel::desktop {
 // nearest-neighbour prescale and the linear step folded into one pass, in which each picture
 // pixel blends at most two page rows and two page columns. Building the picture at its final
 // size lets it go to the window without further scaling, and knowing which rows changed lets a
-// present send only those.
+// present send only those. Only the page's rows widened to the picture's width are held; each
+// picture row is made from one or two of them as it is written out, so the scaler keeps no
+// second copy of a window-sized picture.
 // A run of picture rows, first included and end not.
 struct RowBand {
     int first = 0;
@@ -28,17 +30,14 @@ class SharpScaler {
     void configure(const PictureLayout& layout);
     PixelSize size() const { return size_; }
 
-    // Brings the picture held inside up to date with a page of colour indices, scaling again only
-    // the page rows that changed since the last update, and returns the band of picture rows
-    // that may now differ: every row that samples a changed page row, blended rows included. The
-    // first update after configure() changes the whole picture.
+    // Brings the scaler up to date with a page of colour indices, widening again only the page
+    // rows that changed since the last update, and returns the band of picture rows that may
+    // now differ: every row that samples a changed page row, blended rows included. The first
+    // update after configure() changes the whole picture.
     RowBand update(std::span<const Colour, PageBytes> page);
-    // Copies picture rows to a picture of the same width whose rows are pitchPixels apart.
+    // Writes picture rows, 0xAARRGGBB with opaque alpha, to a picture of the same width whose
+    // rows are pitchPixels apart (row y of the band at picture + y * pitchPixels).
     void copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels) const;
-    // Rows of the picture held inside, 0xAARRGGBB with opaque alpha.
-    const std::uint32_t* row(int y) const {
-        return &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width)];
-    }
 
     // Fills the whole picture (rows pitchPixels apart) from a page: update() then copyRows().
     void render(std::span<const Colour, PageBytes> page, std::uint32_t* picture, int pitchPixels);
@@ -57,7 +56,6 @@ class SharpScaler {
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
     std::vector<std::uint32_t> wideRows_;  // each page row already widened to the picture width
-    std::vector<std::uint32_t> picture_;   // the whole picture as last built
     std::vector<Colour> lastPage_;
     std::vector<bool> rowChanged_;
     bool built_ = false;

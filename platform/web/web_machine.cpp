@@ -66,7 +66,7 @@ float PageClock::secondsSinceMidnight() {
     return secondsForTick(timeline_.wholeTicks());
 }
 
-void PageToneSink::playTone(std::int16_t frequency, double seconds) {
+void PageToneSink::playTone(std::int16_t frequency, double seconds, long long) {
     page::playTone(frequency, seconds);
 }
 

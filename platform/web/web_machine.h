@@ -66,10 +66,10 @@ class PageClock final : public Clock {
     PlayWatch& watch_;
 };
 
-// Tones through the page's Web Audio.
+// Tones through the page's Web Audio, which queues each after the one before by its own clock.
 class PageToneSink final : public desktop::ToneSink {
   public:
-    void playTone(std::int16_t frequency, double seconds) override;
+    void playTone(std::int16_t frequency, double seconds, long long startNanoseconds) override;
 };
 
 // The printer as downloads: each form (everything up to and including its form feed) is offered

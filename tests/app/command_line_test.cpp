@@ -18,14 +18,20 @@ TEST(CommandLineTest, ReadsHeadlessAndDesktopOptions) {
     EXPECT_EQ(headless.printerPath, "p.txt");
     EXPECT_EQ(headless.tonesPath, "t.txt");
 
-    CommandLine desktop =
-        parse({"--scale", "3", "--square-pixels", "--fullscreen", "--record", "r"});
+    CommandLine desktop = parse({"--scale", "3", "--square-pixels", "--fullscreen", "--record", "r",
+                                 "--volume", "40", "--no-focus-pause"});
     EXPECT_FALSE(desktop.headless);
     EXPECT_EQ(desktop.scale, 3);
     EXPECT_TRUE(desktop.squarePixels);
     EXPECT_TRUE(desktop.fullscreen);
     EXPECT_EQ(desktop.recordPath, "r");
-    EXPECT_EQ(parse({}).printerPath, "quorvel-printer.txt");
+    EXPECT_EQ(desktop.volume, 40);
+    EXPECT_FALSE(desktop.focusPause);
+    EXPECT_EQ(desktop.arguments.size(), 9u);
+    const CommandLine defaults = parse({});
+    EXPECT_EQ(defaults.printerPath, "quorvel-printer.txt");
+    EXPECT_EQ(defaults.volume, std::nullopt);
+    EXPECT_TRUE(defaults.focusPause);
 }
 
 TEST(CommandLineTest, RejectsWhatCannotRun) {
@@ -44,6 +50,11 @@ TEST(CommandLineTest, RejectsWhatCannotRun) {
         {"--scale", "0"},
         {"--scale", "2x"},
         {"--fullscreen=yes"},
+        {"--volume", "101"},
+        {"--volume", "-1"},
+        {"--volume=loud"},
+        {"--no-focus-pause=1"},
+        {"--headless", "--script", "s", "--volume", "50"},
         {"-x"},
     };
     for (const auto& arguments : bad) {

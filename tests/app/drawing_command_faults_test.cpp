@@ -38,6 +38,11 @@ class InstalledCopy {
         fs::create_directories(fs::path(folder.path) / "bin");
         fs::create_directories(commands());
         fs::copy_file(testing::quorvelBinary(), program());
+        // The window is a program of its own beside the drawing commands.
+        const fs::path window = fs::path(testing::quorvelBinary()).parent_path().parent_path() /
+                                "libexec/quorvel/quorvel-window";
+        if (fs::exists(window))
+            fs::copy_file(window, commands() + "/quorvel-window");
     }
     std::string program() const { return folder.file("bin/quorvel"); }
     std::string commands() const { return folder.file("libexec/quorvel"); }

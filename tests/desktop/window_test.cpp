@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "platform/page_memory.h"
+#include "platform/page_screen.h"
 #include "platform/png_writer.h"
 #include "tests/support/test_machine.h"
 
@@ -131,9 +134,10 @@ std::string commandOutput(const std::string& command) {
 // The quorvel program in its window.
 class GameWindow {
   public:
-    GameWindow(const std::string& folder, std::vector<std::string> arguments) : folder_(folder) {
-        std::vector<std::string> words{testing::quorvelBinary(), "--printer",
-                                       folder + "/printer.txt"};
+    GameWindow(const std::string& folder, std::vector<std::string> arguments,
+               const std::string& program = testing::quorvelBinary())
+        : folder_(folder) {
+        std::vector<std::string> words{program, "--printer", folder + "/printer.txt"};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words)
@@ -146,9 +150,12 @@ class GameWindow {
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         // Under the leak checker, a library that SDL loads and unloads again leaves a few hundred
         // bytes behind that cannot be traced to any module; it must not turn the exit status.
-        std::vector<std::string> variables{"LSAN_OPTIONS=exitcode=0"};
+        // What the window remembers between runs is kept in the test's folder.
+        std::vector<std::string> variables{"LSAN_OPTIONS=exitcode=0",
+                                           "XDG_CONFIG_HOME=" + folder + "/config"};
         for (char** variable = environ; *variable != nullptr; ++variable) {
-            if (std::string_view(*variable).rfind("LSAN_OPTIONS=", 0) != 0)
+            const std::string_view text(*variable);
+            if (!text.starts_with("LSAN_OPTIONS=") && !text.starts_with("XDG_CONFIG_HOME="))
                 variables.emplace_back(*variable);
         }
         std::vector<char*> envp;
@@ -172,6 +179,8 @@ class GameWindow {
     }
 
     bool open() const { return pid_ > 0 && !window_.empty(); }
+    // The files the program has mapped: its libraries among them.
+    std::string mappings() const { return readFile("/proc/" + std::to_string(pid_) + "/maps"); }
     std::string standardError() const { return readFile(folder_ + "/stderr.txt"); }
 
     void press(const std::vector<std::string>& keys) {
@@ -185,6 +194,14 @@ class GameWindow {
         std::system(("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " +
                      std::to_string(height))
                         .c_str());
+    }
+
+    // Gives the keyboard to the root window, as another window taking it would.
+    void loseFocus() {
+        std::istringstream root(commandOutput("xdotool search --maxdepth 0 --name ''"));
+        std::string id;
+        root >> id;
+        std::system(("xdotool windowfocus " + id).c_str());
     }
 
     RgbImage capture() {
@@ -427,6 +444,144 @@ TEST(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
     EXPECT_EQ(differingPixels(replayed, last), 0) << readFile(folder.file("session.txt"));
 }
 
+// A copy of the program whose first drawing command takes three seconds, as on a cold disk.
+std::string programWithASlowFirstCommand(const TemporaryFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path real = fs::path(testing::quorvelBinary()).parent_path().parent_path();
+    const fs::path commands = fs::path(folder.path) / "copy/libexec/quorvel";
+    fs::create_directories(fs::path(folder.path) / "copy/bin");
+    fs::create_directories(commands);
+    fs::copy_file(testing::quorvelBinary(), fs::path(folder.path) / "copy/bin/quorvel");
+    for (const char* name : {"quorvel-window", "CLIPS"})
+        fs::copy_file(real / "libexec/quorvel" / name, commands / name);
+    const fs::path stand = commands / "STAND";
+    std::ofstream(stand) << "#!/bin/sh\n"
+                         << "if [ ! -e '" << folder.file("slow-once") << "' ]; then\n"
+                         << "  touch '" << folder.file("slow-once") << "'; sleep 3; touch '"
+                         << folder.file("slow-done") << "'\n"
+                         << "fi\n"
+                         << "exec '" << (real / "libexec/quorvel/STAND").string() << "' \"$@\"\n";
+    fs::permissions(stand, fs::perms::owner_all);
+    return (fs::path(folder.path) / "copy/bin/quorvel").string();
+}
+
+TEST(DesktopWindow, PleaseWaitIsOnViewFromTheStartForAsLongAsADrawingCommandTakes) {
+    RUN_UNDER_XVFB();
+    // What the page shows then: start-up's one line, white on black.
+    PageMemory memory;
+    PageScreen page(memory);
+    page.clearScreen();
+    page.printText(23, 1, "Please Wait.....");
+    RgbImage expected{640, 350, {}};
+    for (Colour colour : page.shownPixels()) {
+        const std::uint32_t rgb = PaletteRgb[colour];
+        expected.rgb.insert(expected.rgb.end(),
+                            {static_cast<std::uint8_t>(rgb >> 16),
+                             static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)});
+    }
+    TemporaryFolder folder;
+    GameWindow game(folder.path, {"--scale", "1", "--square-pixels"},
+                    programWithASlowFirstCommand(folder));
+    ASSERT_TRUE(game.open()) << game.standardError();
+    EXPECT_EQ(differingPixels(game.waitForPicture(expected), expected), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("slow-done"))) << "seen only afterwards";
+    // A second later the first command still sleeps, and the line is still there.
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(differingPixels(game.capture(), expected), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("slow-done")));
+    // The window answers meanwhile: Ctrl+C ends the program, and its command, at once.
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+}
+
+// Libraries of a GL driver; a processor-drawing one brings a whole compiler along.
+bool loadsGl(const std::string& mappings) {
+    for (const char* library : {"libGL", "libGLX", "libEGL", "libLLVM", "_dri.so", "libgallium"}) {
+        if (mappings.find(library) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(DesktopWindow, DecidesHowToDrawWithoutLoadingAGlDriverUnlessOneIsAskedFor) {
+    RUN_UNDER_XVFB();
+    for (const char* renderer : {"", "opengl"}) {
+        SCOPED_TRACE(std::string("renderer '") + renderer + "'");
+        setenv("SDL_RENDER_DRIVER", renderer, 1);
+        TemporaryFolder folder;
+        GameWindow game(folder.path, {"--scale", "1"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        // Xvfb has no GPU: the window's own surface is drawn in, and no driver is loaded for it.
+        EXPECT_EQ(loadsGl(game.mappings()), *renderer != '\0');
+        EXPECT_EQ(game.endWithCtrlC(), 0);
+    }
+    unsetenv("SDL_RENDER_DRIVER");
+}
+
+TEST(DesktopWindow, TheWindowComesBackAsItWasLeftWithTheVolumeLastAskedFor) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    {
+        GameWindow game(folder.path, {"--scale", "1", "--volume", "30"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        game.resize(700, 520);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(game.endWithCtrlC(), 0);
+    }
+    const std::string kept = readFile(folder.file("config/quorvel/desktop.conf"));
+    EXPECT_NE(kept.find("width = 700\nheight = 520\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("volume = 30\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("fullscreen = no\n"), std::string::npos) << kept;
+
+    GameWindow again(folder.path, {});
+    ASSERT_TRUE(again.open()) << again.standardError();
+    const RgbImage seen = again.capture();
+    EXPECT_EQ(seen.width, 700);
+    EXPECT_EQ(seen.height, 520);
+    EXPECT_EQ(again.endWithCtrlC(), 0);
+    EXPECT_NE(readFile(folder.file("config/quorvel/desktop.conf")).find("volume = 30\n"),
+              std::string::npos);
+}
+
+TEST(DesktopWindow, AGameInPlayPausesWhenTheWindowLosesTheKeyboardUnlessAskedNotTo) {
+    RUN_UNDER_XVFB();
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool pauses;
+    } cases[] = {
+        {"by default", {}, true},
+        {"with --no-focus-pause", {"--no-focus-pause"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        std::vector<std::string> options{"--scale", "1", "--square-pixels", "--record",
+                                         "session.txt"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        GameWindow game(folder.path, options);
+        ASSERT_TRUE(game.open()) << game.standardError();
+        game.press({"space"});
+        std::this_thread::sleep_for(300ms);
+        game.press({"1"});
+        std::this_thread::sleep_for(1000ms);
+        game.loseFocus();
+        // A game in play polls every tick, so a pause would long have come.
+        std::this_thread::sleep_for(1000ms);
+        const RgbImage last = c.pauses ? game.steadyPicture() : RgbImage{};
+        const std::string session = readFile(folder.file("session.txt"));
+        // The pause is an ESC like the player's own, so the session replays to the same prompt.
+        EXPECT_EQ(session.find("key ESC") != std::string::npos, c.pauses) << session;
+        if (!c.pauses)
+            continue;
+        ASSERT_EQ(last.width, 640);
+        const testing::RunResult replay = runQuorvel(
+            {"--headless", "--script", "session.txt", "--printer", folder.file("printer.txt")},
+            folder.path);
+        ASSERT_EQ(replay.status, 0) << replay.standardError << session;
+        EXPECT_EQ(differingPixels(readPng(folder.file("session.txt.png")), last), 0) << session;
+    }
+}
+
 struct StartCase {
     const char* what;
     std::vector<std::pair<const char*, const char*>> environment;  // nullptr value: unset
@@ -441,7 +596,7 @@ TEST(DesktopWindow, WithoutASoundDeviceItSaysSoOnceAndPlaysOnInSilence) {
     ASSERT_TRUE(window.open()) << window.standardError();
     window.press({"space", "1"});  // a game, whose falling blocks would tick
     std::this_thread::sleep_for(1s);
-    EXPECT_EQ(window.endWithCtrlC(), 0);
+    EXPECT_EQ(window.endWithCtrlC(), 0) << window.standardError();
     // The program's own lines; a sanitizer build may add its report after them.
     std::istringstream lines(window.standardError());
     std::vector<std::string> reports;
@@ -489,6 +644,15 @@ TEST(DesktopStart, WithoutADisplayItSaysSoOnceAndPointsToHeadless) {
                 unsetenv(name.c_str());
         }
     }
+}
+
+TEST(DesktopStart, TheHeadlessProgramLoadsNoDisplayOrSoundLibrary) {
+    // The dynamic loader lists what the program would load, and runs nothing of it.
+    const std::string loaded =
+        commandOutput(std::string("LD_TRACE_LOADED_OBJECTS=1 '") + testing::quorvelBinary() + "'");
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
+    for (const char* library : {"libSDL2", "libX11", "libwayland", "libasound", "libpulse"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in\n" << loaded;
 }
 
 TEST(DesktopStart, ARecordingThatCannotBeWrittenEndsWithAClearError) {

@@ -1,0 +1,31 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/run_desktop.h"
+#include "platform/executable_location.h"
+
+namespace quorvel {
+
+// The window is a program of its own beside the drawing commands, and this one becomes it: so a
+// headless run never loads the display and sound libraries (SDL and the fifty-odd libraries it
+// brings) that only the window uses. The command line, already checked here, goes on as it is.
+int runDesktop(const CommandLine& commandLine) {
+    const std::string program = drawingCommandsDirectory() + "/quorvel-window";
+    std::vector<std::string> words{"quorvel"};
+    words.insert(words.end(), commandLine.arguments.begin(), commandLine.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    std::fprintf(stderr, "quorvel: cannot start the window program %s: %s\n", program.c_str(),
+                 std::strerror(errno));
+    return 1;
+}
+
+}  // namespace quorvel
