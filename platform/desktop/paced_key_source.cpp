@@ -41,7 +41,7 @@ std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
                         (screen_ == nullptr || screen_->shownVersion() == shownAtClockRead_);
     clockRead_ = false;
     events_.handlePendingEvents();
-    if (queue_.takePauseWanted() && inPlay)
+    if (inPlay && queue_.takePauseWanted())
         queue_.push(std::string(1, '\x1b'), false);
     if (wait == KeyWait::Block) {
         while (queue_.empty())

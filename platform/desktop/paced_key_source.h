@@ -27,8 +27,11 @@ class KeyQueue {
     std::optional<std::string> pop();
     bool empty() const { return keys_.empty(); }
 
-    // Asks for a pause of the game in play, as if ESC were pressed; see PacedKeySource.
+    // Asks for a pause of the game in play, as if ESC were pressed; see PacedKeySource. The wish
+    // stands until a game in play takes it or the window has the keyboard again, so losing the
+    // keyboard while a game is still being set up pauses it as soon as it is in play.
     void wantPause() { pauseWanted_ = true; }
+    void forgetPause() { pauseWanted_ = false; }
     bool takePauseWanted() { return std::exchange(pauseWanted_, false); }
 
   private:
@@ -66,9 +69,9 @@ class PacedKeySource final : public KeySource {
     // The game read the clock, or played a tone. Only the falling loop reads the clock, and it
     // does so right before each of its polls, drawing nothing and sounding nothing in between;
     // so such a poll is a game in play, and there a pause the KeyQueue was asked for comes as an
-    // ESC, which the game answers with its pause prompt. Asked anywhere else (a menu, the title
-    // after start-up's clock reading, the game-over prompt after the last step, the pause prompt
-    // itself), it is dropped.
+    // ESC, which the game answers with its pause prompt. Anywhere else (a menu, the title after
+    // start-up's clock reading, the game-over prompt after the last step, the pause prompt
+    // itself) it waits for play, or for the window to have the keyboard again.
     void noteClockRead() {
         clockRead_ = true;
         shownAtClockRead_ = screen_ != nullptr ? screen_->shownVersion() : 0;

@@ -61,6 +61,8 @@ void SdlEvents::handle(const SDL_Event& event) {
                 endProgram();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focusPause_)
                 queue_.wantPause();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                queue_.forgetPause();
             display_.noteWindowEvent(event.window);
             break;
         case SDL_RENDER_TARGETS_RESET:

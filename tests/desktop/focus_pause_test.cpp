@@ -19,9 +19,12 @@ class QuietEvents final : public EventWaiter {
     explicit QuietEvents(KeyQueue& queue) : queue_(queue) {}
     long long now = 0;
     bool loseFocus = false;
+    bool gainFocus = false;
     void handlePendingEvents() override {
         if (std::exchange(loseFocus, false))
             queue_.wantPause();
+        if (std::exchange(gainFocus, false))
+            queue_.forgetPause();
     }
     void waitForEvents(std::optional<long long> timeout) override {
         now += timeout.value_or(1'000'000'000);
@@ -73,10 +76,22 @@ TEST(FocusPause, OnlyAPollRightAfterTheFallingLoopsClockReadingBecomesAnEsc) {
         c.beforePoll(machine);
         const std::optional<std::string> key = machine.keys.takeKey(KeyWait::Poll);
         EXPECT_EQ(key == std::optional<std::string>("\x1b"), c.paused);
-        // A pause that was not taken is forgotten, not kept for a later game.
+        // A pause not yet taken comes when the game is in play, once only.
         machine.clock.secondsSinceMidnight();
-        EXPECT_NE(machine.keys.takeKey(KeyWait::Poll), std::optional<std::string>("\x1b"));
+        EXPECT_EQ(machine.keys.takeKey(KeyWait::Poll) == std::optional<std::string>("\x1b"),
+                  !c.paused);
+        machine.clock.secondsSinceMidnight();
+        EXPECT_EQ(machine.keys.takeKey(KeyWait::Poll), std::nullopt);
     }
+}
+
+TEST(FocusPause, AWindowThatHasTheKeyboardAgainBeforePlayIsNotPaused) {
+    Machine machine;
+    machine.events.loseFocus = true;
+    machine.keys.takeKey(KeyWait::Poll);  // a prompt
+    machine.events.gainFocus = true;
+    machine.clock.secondsSinceMidnight();
+    EXPECT_EQ(machine.keys.takeKey(KeyWait::Poll), std::nullopt);
 }
 
 TEST(FocusPause, AMenuWaitingForAKeyIsNotPaused) {
@@ -85,8 +100,6 @@ TEST(FocusPause, AMenuWaitingForAKeyIsNotPaused) {
     machine.events.loseFocus = true;
     machine.queue.push("5", false);
     EXPECT_EQ(machine.keys.takeKey(KeyWait::Block), std::optional<std::string>("5"));
-    machine.clock.secondsSinceMidnight();
-    EXPECT_EQ(machine.keys.takeKey(KeyWait::Poll), std::nullopt);
 }
 
 }  // namespace
