@@ -19,6 +19,14 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, unsigned weight) {
     return 0xFF000000u | (redBlue & 0xFF00FFu) | (green & 0x00FF00u);
 }
 
+// Branch-free and on pointers that cannot overlap, so the compiler blends several pixels at
+// once; a pixel blended with its own colour comes out unchanged.
+void blendRow(std::uint32_t* __restrict built, const std::uint32_t* __restrict first,
+              const std::uint32_t* __restrict second, std::size_t width, unsigned weight) {
+    for (std::size_t x = 0; x < width; ++x)
+        built[x] = blend(first[x], second[x], weight);
+}
+
 }  // namespace
 
 std::vector<SharpScaler::Tap> SharpScaler::taps(int outputs, int prescaled, int pageSize) {
@@ -104,9 +112,7 @@ void SharpScaler::copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels
         if (tap.weight == 0) {
             std::memcpy(built, first, width * sizeof(std::uint32_t));
         } else {
-            for (std::size_t x = 0; x < width; ++x)
-                built[x] =
-                    first[x] == second[x] ? first[x] : blend(first[x], second[x], tap.weight);
+            blendRow(built, first, second, width, tap.weight);
         }
     }
 }
