@@ -43,7 +43,13 @@ void PageScreen::noteDrawn() {
 
 void PageScreen::notePageWritten(int page) {
     std::span<Colour, PageBytes> pixels = memory_.page(page);
-    std::transform(pixels.begin(), pixels.end(), pixels.begin(), colourIndex);
+    // Commands nearly always leave colour indices only; looking costs a fraction of rewriting
+    // the page, and leaves the shared page's memory unwritten.
+    Colour bits = 0;
+    for (Colour pixel : pixels)
+        bits |= pixel;
+    if (colourIndex(bits) != bits)
+        std::transform(pixels.begin(), pixels.end(), pixels.begin(), colourIndex);
     if (page == shownPage_) {
         ++shownVersion_;
     }
