@@ -35,6 +35,11 @@ class OnsetRecorder {
                                                 length / 2, arrived);
     }
 
+    long long samplesTaken() {
+        std::lock_guard lock(mutex_);
+        return taken_;
+    }
+
     std::vector<long long> onsets() {
         std::lock_guard lock(mutex_);
         return onsets_;
@@ -43,6 +48,7 @@ class OnsetRecorder {
   private:
     void take(const std::int16_t* samples, int count, long long arrived) {
         std::lock_guard lock(mutex_);
+        taken_ += count;
         for (int i = 0; i < count; ++i) {
             if (std::abs(static_cast<int>(samples[i])) < Threshold) {
                 ++quiet_;
@@ -59,6 +65,7 @@ class OnsetRecorder {
     std::mutex mutex_;
     std::vector<long long> onsets_;
     long long quiet_ = 0;
+    long long taken_ = 0;
 };
 
 DesktopOptions options() {
@@ -95,6 +102,15 @@ int measure(int steps) {
         return 1;
     }
     SDL_PauseAudioDevice(capture, 0);
+    // A sound server can take a second or two to start a recording; the steps wait for a
+    // quarter of a second of it.
+    for (int waited = 0; recorder.samplesTaken() < CaptureRate / 4; waited += 10) {
+        if (waited > 10'000) {
+            std::fprintf(stderr, "sound_latency_bench: the recording never started\n");
+            return 1;
+        }
+        SDL_Delay(10);
+    }
 
     Platform platform = machine.platform();
     std::vector<long long> presented;
