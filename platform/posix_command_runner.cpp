@@ -1,14 +1,15 @@
 #include "platform/posix_command_runner.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -76,6 +77,59 @@ std::string commandPath(const std::string& toolsDirectory, std::string_view play
         entries +=
             entries.empty() ? "/usr/local/bin:/usr/bin:/bin" : ":/usr/local/bin:/usr/bin:/bin";
     return "PATH=" + entries;
+}
+
+// The signals this program handles or ignores; a command gets their default handling back.
+constexpr std::array<int, 4> OwnSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Starts the program as the leader of a process group of its own, so that it and everything it
+// starts can be ended together, with the page on descriptor 3, the default handling of the
+// program's own signals and no blocked signals; notes the group before any signal that ends the
+// program can come, so the command is never left behind. Returns 0 or the reason it could not
+// start.
+//
+// vfork and exec rather than posix_spawn: glibc's posix_spawn maps a fresh stack for every start
+// and looks over all 64 signals in the child, which together cost start-up's 59 runs a good
+// part of its time. Between vfork and exec the child makes only system calls, with every signal
+// blocked until its handlers are the defaults.
+int startCommand(const char* program, char* const arguments[], char* const environment[],
+                 int pageDescriptor, pid_t* started) {
+    volatile int execError = 0;
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    const pid_t child = vfork();
+    if (child == 0) {
+        // dup2 onto a different number clears close-on-exec on the copy only.
+        constexpr int handedOver = PosixCommandRunner::PageDescriptor;
+        if (pageDescriptor == handedOver)
+            fcntl(handedOver, F_SETFD, 0);
+        else
+            dup2(pageDescriptor, handedOver);
+        setpgid(0, 0);
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        for (int signal : OwnSignals)
+            sigaction(signal, &defaults, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(program, arguments, environment);
+        execError = errno;
+        _exit(127);
+    }
+    const int error = child < 0 ? errno : execError;
+    if (error == 0)
+        runningGroup.store(child);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (child > 0 && error != 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    *started = child;
+    return error;
 }
 
 void endGroup(pid_t group) {
@@ -178,45 +232,12 @@ void PosixCommandRunner::runCommand(std::string_view commandLine) {
 
 int PosixCommandRunner::spawnAndWait(const char* program, char* const arguments[]) {
     const int page = screen_.drawingPage();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // dup2 onto a different number clears close-on-exec on the copy only.
-    posix_spawn_file_actions_adddup2(&actions, memory_.descriptor(page), PageDescriptor);
-
-    // The command leads a process group of its own, so it and everything it starts can be ended
-    // together; it gets the default handling of SIGPIPE back, which the program ignores, and no
-    // blocked signals.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(
-        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-
-    // No signal that ends the program may come between the start and the noting of the group,
-    // or the command would be left behind.
-    sigset_t ending;
-    sigset_t before;
-    sigemptyset(&ending);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&ending, signal);
-    pthread_sigmask(SIG_BLOCK, &ending, &before);
     pid_t child = 0;
-    const int error =
-        posix_spawn(&child, program, &actions, &attributes, arguments, environmentPointers_.data());
-    if (error == 0)
-        runningGroup.store(child);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
+    if (const int error = startCommand(program, arguments, environmentPointers_.data(),
+                                       memory_.descriptor(page), &child);
+        error != 0) {
         return error;
+    }
 
     try {
         awaitEnd(child);

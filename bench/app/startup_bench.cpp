@@ -1,6 +1,8 @@
 // Start-up to the first main menu in headless mode, next to its floors: 59 direct starts of a
-// static program that does nothing (what starting 59 processes costs at the least), and 59
-// direct runs of the real drawing commands, each with a page handed over as start-up does.
+// static program that does nothing (what starting 59 processes costs at the least, started the
+// cheapest way, as the program starts them), and 59 direct runs of the real drawing commands,
+// each with a page handed over as start-up does; and, for comparison, the 59 starts through
+// posix_spawn.
 // scripts/bench reports the ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -30,6 +32,20 @@ int pageDescriptor() {
     return descriptor;
 }
 
+pid_t startChild(char* const* argv, char* const* environment, int nowhere, int pageFile) {
+    const pid_t child = vfork();
+    if (child == 0) {
+        dup2(nowhere, 1);
+        if (pageFile >= 0)
+            dup2(pageFile, PageDescriptor);
+        execve(argv[0], argv, environment);
+        _exit(127);
+    }
+    return child;
+}
+
+// Started the cheapest way there is, as the program starts its commands: vfork and exec, with
+// standard output going nowhere.
 void runAndWait(std::vector<std::string> words, bool withPage) {
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -37,19 +53,17 @@ void runAndWait(std::vector<std::string> words, bool withPage) {
     argv.push_back(nullptr);
     char page[] = "QUORVEL_PAGE=/proc/self/fd/3";
     char* pageEnvironment[] = {page, nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (withPage)
-        posix_spawn_file_actions_adddup2(&actions, pageDescriptor(), PageDescriptor);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(),
-                    withPage ? pageEnvironment : environ) != 0) {
+    char* const* environment = withPage ? pageEnvironment : environ;
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child =
+        startChild(argv.data(), environment, nowhere, withPage ? pageDescriptor() : -1);
+    if (child < 0)
         std::abort();
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    close(nowhere);
     int status = 0;
     waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        std::abort();
 }
 
 std::string menuScript() {
@@ -65,6 +79,30 @@ std::string menuScript() {
     }();
     return path;
 }
+
+// The same starts through posix_spawn, as most programs start others: glibc maps a stack for
+// each and resets every signal in the child.
+void fiftyNineSpawns(benchmark::State& state) {
+    char page[] = "QUORVEL_PAGE=/proc/self/fd/3";
+    char* pageEnvironment[] = {page, nullptr};
+    for (auto _ : state) {
+        for (int i = 0; i < 59; ++i) {
+            char program[] = DO_NOTHING_BINARY;
+            char* argv[] = {program, nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_adddup2(&actions, pageDescriptor(), PageDescriptor);
+            pid_t child = 0;
+            if (posix_spawn(&child, program, &actions, nullptr, argv, pageEnvironment) != 0)
+                std::abort();
+            posix_spawn_file_actions_destroy(&actions);
+            int status = 0;
+            waitpid(child, &status, 0);
+        }
+    }
+}
+BENCHMARK(fiftyNineSpawns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void fiftyNineDirectStarts(benchmark::State& state) {
     for (auto _ : state) {
