@@ -31,21 +31,11 @@ extern char** environ;
 namespace quorvel {
 namespace {
 
+using testing::onPath;
 using testing::readFile;
 using testing::TemporaryFolder;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
 
 // This process's environment without the named variables, followed by the given ones.
 std::vector<std::string> environmentWith(const std::vector<std::string>& dropped,

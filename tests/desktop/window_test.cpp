@@ -27,21 +27,11 @@ extern char** environ;
 namespace quorvel {
 namespace {
 
+using testing::onPath;
 using testing::readFile;
 using testing::runQuorvel;
 using testing::TemporaryFolder;
 using namespace std::chrono_literals;
-
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
 
 bool underXvfb() {
     return std::getenv("QUORVEL_UNDER_XVFB") != nullptr;

@@ -96,6 +96,17 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
 const char* quorvelBinary() {
     return QUORVEL_BINARY;
 }

@@ -34,6 +34,8 @@ Colour pixelAt(const PageScreen& screen, int page, int x, int y);
 
 // Reads a whole file ("" if it cannot).
 std::string readFile(const std::string& path);
+// Whether an executable of that name is in one of PATH's folders.
+bool onPath(const std::string& program);
 
 // The path of the quorvel program built with the tests.
 const char* quorvelBinary();
