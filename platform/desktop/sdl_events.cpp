@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/desktop/program_timeline.h"
 #include "platform/desktop/sdl_display.h"
 #include "platform/program_end.h"
 
@@ -75,8 +76,17 @@ void SdlEvents::handle(const SDL_Event& event) {
 }
 
 void SdlEvents::handlePendingEvents() {
+    // The falling loop asks for pending events twice a poll, right after a wait that has just
+    // fetched them from the window system; fetching again so soon finds nothing new and costs a
+    // round of system calls, so then only the events already fetched are taken.
+    const long long now = ProgramTimeline::steadyNanoseconds();
+    const bool fetch = now - lastFetchNanoseconds_ >= RefetchNanoseconds;
+    if (fetch) {
+        SDL_PumpEvents();
+        lastFetchNanoseconds_ = now;
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         handle(event);
     display_.presentIfDue(screen_);
 }
@@ -98,6 +108,7 @@ void SdlEvents::waitForEvents(std::optional<long long> timeoutNanoseconds) {
         while (SDL_PollEvent(&event) != 0)
             handle(event);
     }
+    lastFetchNanoseconds_ = ProgramTimeline::steadyNanoseconds();
     display_.presentIfDue(screen_);
 }
 

@@ -41,6 +41,9 @@ class SdlEvents final : public EventWaiter {
     KeyTranslator translator_;
     bool endedByPlayer_ = false;
     bool focusPause_;
+    // When events were last fetched from the window system, and how soon they are fetched again.
+    static constexpr long long RefetchNanoseconds = 1'000'000;
+    long long lastFetchNanoseconds_ = -RefetchNanoseconds;
 };
 
 }  // namespace quorvel::desktop
