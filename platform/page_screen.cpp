@@ -42,6 +42,18 @@ void PageScreen::noteDrawn() {
 }
 
 void PageScreen::notePageWritten(int page) {
+    // Looked at only when someone reads the page: start-up's commands write a corner of page 1
+    // each, and only the captures read it, which mask what they copy.
+    unsettled_[page] = true;
+    if (page == shownPage_) {
+        ++shownVersion_;
+    }
+}
+
+void PageScreen::settle(int page) const {
+    if (!unsettled_[page])
+        return;
+    unsettled_[page] = false;
     std::span<Colour, PageBytes> pixels = memory_.page(page);
     // Commands nearly always leave colour indices only; looking costs a fraction of rewriting
     // the page, and leaves the shared page's memory unwritten.
@@ -50,9 +62,6 @@ void PageScreen::notePageWritten(int page) {
         bits |= pixel;
     if (colourIndex(bits) != bits)
         std::transform(pixels.begin(), pixels.end(), pixels.begin(), colourIndex);
-    if (page == shownPage_) {
-        ++shownVersion_;
-    }
 }
 
 void PageScreen::selectPages(int drawingPage, int shownPage) {
@@ -65,6 +74,7 @@ void PageScreen::selectPages(int drawingPage, int shownPage) {
 
 void PageScreen::clearScreen() {
     std::fill_n(drawing(), PageBytes, Colour{0});
+    unsettled_[drawingPage_] = false;
     noteDrawn();
 }
 
@@ -218,6 +228,8 @@ void PageScreen::captureImage(int x1, int y1, int x2, int y2, Image& image) {
         const Colour* source = page + (r.top + row) * ScreenWidth + r.left;
         std::copy(source, source + image.width, image.pixels.begin() + row * image.width);
     }
+    if (unsettled_[drawingPage_])
+        std::transform(image.pixels.begin(), image.pixels.end(), image.pixels.begin(), colourIndex);
 }
 
 void PageScreen::putImage(int x, int y, const Image& image, PutMode mode) {

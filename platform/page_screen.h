@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -28,18 +29,24 @@ class PageScreen final : public Screen {
 
     int drawingPage() const { return drawingPage_; }
     int shownPage() const { return shownPage_; }
-    std::span<const Colour, PageBytes> pagePixels(int page) const { return memory_.page(page); }
-    std::span<const Colour, PageBytes> shownPixels() const { return memory_.page(shownPage_); }
+    std::span<const Colour, PageBytes> pagePixels(int page) const {
+        settle(page);
+        return memory_.page(page);
+    }
+    std::span<const Colour, PageBytes> shownPixels() const { return pagePixels(shownPage_); }
     // Moves on whenever what the display should show may have changed.
     std::uint64_t shownVersion() const { return shownVersion_; }
-    // Called after something outside the Screen (a drawing command) wrote to a page: brings every
-    // byte of it back to a colour index, so all backends see the same colours.
+    // Called after something outside the Screen (a drawing command) wrote to a page. Every byte
+    // of it is brought back to a colour index before anything reads it, here or in a backend, so
+    // all backends see the same colours.
     void notePageWritten(int page);
 
   private:
     Colour* drawing() { return memory_.page(drawingPage_).data(); }
     void plot(int x, int y, Colour colour);
     void noteDrawn();
+    // Brings a page that a command wrote back to colour indices.
+    void settle(int page) const;
 
     PageMemory& memory_;
     int drawingPage_ = 0;
@@ -47,6 +54,8 @@ class PageScreen final : public Screen {
     int currentX_ = 1;
     int currentY_ = 1;
     std::uint64_t shownVersion_ = 0;
+    // Pages written from outside since they were last brought back to colour indices.
+    mutable std::array<bool, 2> unsettled_{};
 };
 
 }  // namespace quorvel

@@ -169,6 +169,10 @@ PosixCommandRunner::PosixCommandRunner(PageScreen& screen, PageMemory& memory,
     for (std::string& variable : environment_)
         environmentPointers_.push_back(variable.data());
     environmentPointers_.push_back(nullptr);
+    // Our drawing commands read nothing but the page; the kernel copies every variable into each
+    // of start-up's 59 runs, and the player's whole environment made that a noticeable cost.
+    drawingEnvironmentPointers_ = {environment_[environment_.size() - 2].data(),
+                                   environment_.back().data(), nullptr};
 }
 
 std::optional<std::vector<std::string>> PosixCommandRunner::plainWords(
@@ -212,7 +216,9 @@ void PosixCommandRunner::runCommand(std::string_view commandLine) {
             arguments.push_back(nullptr);
             // Our own command vanished or cannot run: like a command the shell cannot find,
             // this is not noticed.
-            spawnAndWait(program.c_str(), arguments.data());
+            spawnAndWait(program.c_str(), arguments.data(),
+                         isDrawingCommandName(words->front()) ? drawingEnvironmentPointers_.data()
+                                                              : environmentPointers_.data());
             return;
         }
         // Without a folder of drawing commands there is nothing to run them from.
@@ -224,17 +230,18 @@ void PosixCommandRunner::runCommand(std::string_view commandLine) {
     char shell[] = "/bin/sh";
     char dashC[] = "-c";
     char* arguments[] = {shell, dashC, line.data(), nullptr};
-    if (int error = spawnAndWait(shell, arguments); error != 0) {
+    if (int error = spawnAndWait(shell, arguments, environmentPointers_.data()); error != 0) {
         throw FatalError(std::string("command interpreter error: cannot start /bin/sh: ") +
                          std::strerror(error));
     }
 }
 
-int PosixCommandRunner::spawnAndWait(const char* program, char* const arguments[]) {
+int PosixCommandRunner::spawnAndWait(const char* program, char* const arguments[],
+                                     char* const environment[]) {
     const int page = screen_.drawingPage();
     pid_t child = 0;
-    if (const int error = startCommand(program, arguments, environmentPointers_.data(),
-                                       memory_.descriptor(page), &child);
+    if (const int error =
+            startCommand(program, arguments, environment, memory_.descriptor(page), &child);
         error != 0) {
         return error;
     }

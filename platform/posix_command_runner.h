@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -21,7 +22,8 @@ class PageScreen;
 // digits and / : # . _ - between single spaces) means nothing more to the shell than "run that
 // program with these arguments", so it is started directly, without a shell: start-up runs 59 of
 // them, and the shell would double their cost. STAND and CLIPS are always taken from that folder,
-// never from PATH or the current directory, whatever the line looks like.
+// never from PATH or the current directory, whatever the line looks like; started directly, they
+// see no more of the environment than PATH and QUORVEL_PAGE.
 //
 // Each command runs in a process group of its own and may take at most the time limit. Once it
 // has ended, or been ended for taking too long, whatever it left running is ended too, so no
@@ -49,7 +51,7 @@ class PosixCommandRunner final : public CommandRunner {
 
   private:
     // Runs the program with the page handed over and waits for it; the spawn error, or 0.
-    int spawnAndWait(const char* program, char* const arguments[]);
+    int spawnAndWait(const char* program, char* const arguments[], char* const environment[]);
     // Waits until the command's first process has ended or the time limit has passed.
     void awaitEnd(int child);
     std::string ownCommand(const std::string& name) const;
@@ -61,6 +63,8 @@ class PosixCommandRunner final : public CommandRunner {
     std::function<void()> whileWaiting_;
     std::vector<std::string> environment_;
     std::vector<char*> environmentPointers_;
+    // Only PATH and QUORVEL_PAGE, for STAND and CLIPS.
+    std::array<char*, 3> drawingEnvironmentPointers_{};
 };
 
 // Ends the command that is running now, with everything it started. Safe to call from a signal

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -73,6 +74,32 @@ TEST_F(CommandRunnerTest, ACommandCannotResizeThePage) {
     EXPECT_EQ(memory.page(0)[PageBytes - 1], 9);
 }
 
+// The drawing commands read only the page; other lines run in the player's environment.
+TEST_F(CommandRunnerTest, DrawingCommandsSeeOnlyPathAndThePage) {
+    const std::string seen = tools.file("environment.txt");
+    writeCommand(tools.file("STAND"), "env | cut -d= -f1 | sort > '" + seen + "'\n");
+    writeCommand(tools.file("OTHER"), "env | cut -d= -f1 | sort > '" + seen + "'\n");
+    setenv("QUORVEL_TEST_PLAYER_SETTING", "1", 1);
+    PosixCommandRunner runner(screen, memory, tools.path);
+    auto namesSeen = [&](std::string_view line) {
+        runner.runCommand(line);
+        std::ifstream file(seen);
+        std::vector<std::string> names;
+        for (std::string name; std::getline(file, name);) {
+            // The names a shell sets for its script by itself.
+            if (name != "PWD" && name != "OLDPWD" && name != "SHLVL" && name != "_")
+                names.push_back(name);
+        }
+        return names;
+    };
+
+    EXPECT_EQ(namesSeen("STAND /CH:065 /SIZE:00100010"),
+              (std::vector<std::string>{"PATH", "QUORVEL_PAGE"}));
+    const std::vector<std::string> other = namesSeen("OTHER");
+    EXPECT_NE(std::find(other.begin(), other.end(), "QUORVEL_TEST_PLAYER_SETTING"), other.end());
+    unsetenv("QUORVEL_TEST_PLAYER_SETTING");
+}
+
 // Our own commands on plain lines are started without a shell; anything the shell would treat
 // specially still goes through it, so both kinds of line mean what they say.
 TEST_F(CommandRunnerTest, PlainLinesAndShellLinesPassTheSameArguments) {
@@ -136,17 +163,26 @@ TEST_F(CommandRunnerTest, NoCommandOutlivesItsRun) {
 }
 
 // Bytes above 15 that a command leaves on the page keep their low four bits, the same on every
-// backend, since all of them show the page only after this.
+// backend: in a capture, in what a backend shows, and under an Xor put.
 TEST_F(CommandRunnerTest, BytesThatAreNotColoursKeepTheirLowFourBits) {
     writeCommand(
         tools.file("PAINT"),
         "printf '\\377\\036\\020\\017' | dd of=\"$QUORVEL_PAGE\" conv=notrunc 2>/dev/null\n");
     PosixCommandRunner runner(screen, memory, tools.path);
+    const std::vector<Colour> lowBits{15, 14, 0, 15};
+
     runner.runCommand("PAINT");
-    EXPECT_EQ(memory.page(0)[0], 15);
-    EXPECT_EQ(memory.page(0)[1], 14);
-    EXPECT_EQ(memory.page(0)[2], 0);
-    EXPECT_EQ(memory.page(0)[3], 15);
+    Image captured;
+    screen.captureImage(1, 1, 4, 1, captured);
+    EXPECT_EQ(captured.pixels, lowBits);
+    const auto shown = screen.shownPixels();
+    EXPECT_EQ(std::vector<Colour>(shown.begin(), shown.begin() + 4), lowBits);
+
+    runner.runCommand("PAINT");
+    screen.putImage(1, 1, Image{4, 1, {1, 1, 1, 1}}, PutMode::Xor);
+    const auto afterXor = screen.pagePixels(0);
+    EXPECT_EQ(std::vector<Colour>(afterXor.begin(), afterXor.begin() + 4),
+              (std::vector<Colour>{14, 15, 1, 14}));
 }
 
 // STAND and CLIPS come from the drawing commands' folder or not at all: neither a program of the
