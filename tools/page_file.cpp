@@ -20,6 +20,23 @@ std::string describe(const char* path) {
     return std::string(PageVariable) + " file " + quoted(path, MaxShownPathLength);
 }
 
+// The game hands its page over as an open descriptor named /proc/self/fd/N. Opening that name
+// again walks /proc, which makes and later drops entries for this process: more than the drawing
+// itself costs. A descriptor that is not open is left to open(), for its usual error.
+int handedOverDescriptor(std::string_view path) {
+    constexpr std::string_view prefix = "/proc/self/fd/";
+    if (!path.starts_with(prefix) || path.size() == prefix.size() ||
+        path.size() > prefix.size() + 4)
+        return -1;
+    int number = 0;
+    for (char c : path.substr(prefix.size())) {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return fcntl(number, F_GETFD) < 0 ? -1 : number;
+}
+
 }  // namespace
 
 std::variant<PageFile, std::string> PageFile::open(const char* path) {
@@ -27,7 +44,9 @@ std::variant<PageFile, std::string> PageFile::open(const char* path) {
         return std::string(PageVariable) + " is not set (it names the " +
                std::to_string(PageBytes) + "-byte page file)";
     }
-    const int descriptor = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int descriptor = handedOverDescriptor(path);
+    if (descriptor < 0)
+        descriptor = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         return "cannot open " + describe(path) + ": " + std::strerror(errno);
     }

@@ -142,7 +142,8 @@ TEST(DrawingProcessTest, EveryDigitPictureDiffersFromTheOthers) {
 struct Refusal {
     std::string program;
     std::string options;
-    std::string pageProblem = "";  // "", "unset", "missing", "short", "long", "folder"
+    // "", "unset", "missing", "closed" (a descriptor that is not open), "short", "long", "folder"
+    std::string pageProblem = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const Refusal& refusal) {
@@ -161,6 +162,8 @@ TEST_P(RefusalTest, ReportsOneLineLeavesThePageAndExitsWithStatus2) {
         pagePath.reset();
     } else if (refusal.pageProblem == "missing") {
         pagePath = other.file("no-such-page");
+    } else if (refusal.pageProblem == "closed") {
+        pagePath = "/proc/self/fd/987";
     } else if (refusal.pageProblem == "short" || refusal.pageProblem == "long") {
         pagePath = other.file("page");
         const std::size_t size = refusal.pageProblem == "short" ? 640 * 349 : 640 * 350 + 1;
@@ -169,7 +172,8 @@ TEST_P(RefusalTest, ReportsOneLineLeavesThePageAndExitsWithStatus2) {
     } else if (refusal.pageProblem == "folder") {
         pagePath = other.path;
     }
-    const bool pageFile = pagePath && refusal.pageProblem != "folder";
+    const bool pageFile =
+        pagePath && refusal.pageProblem != "folder" && refusal.pageProblem != "closed";
     const std::vector<std::uint8_t> before =
         pageFile ? readBytes(*pagePath) : std::vector<std::uint8_t>{};
 
@@ -231,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{Clips, "/CLIP:ONE# /FC:00 /BGC:x"},
         // The page: not named, not there, the wrong size, not a file.
         Refusal{Stand, GoodStand, "unset"}, Refusal{Stand, GoodStand, "missing"},
+        Refusal{Stand, GoodStand, "closed"}, Refusal{Clips, GoodClips, "closed"},
         Refusal{Stand, GoodStand, "short"}, Refusal{Stand, GoodStand, "long"},
         Refusal{Stand, GoodStand, "folder"}, Refusal{Clips, GoodClips, "unset"},
         Refusal{Clips, GoodClips, "short"}, Refusal{Clips, GoodClips, "long"}));
