@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +26,8 @@ constexpr int PageDescriptor = 3;
 
 int pageDescriptor() {
     static const int descriptor = [] {
-        const int fd = memfd_create("bench-page", MFD_CLOEXEC);
+        // Kept off descriptor 3, where dup2 onto itself would leave it closed in the child.
+        const int fd = fcntl(memfd_create("bench-page", MFD_CLOEXEC), F_DUPFD_CLOEXEC, 10);
         if (fd < 0 || ftruncate(fd, 640L * 350L) != 0)
             std::abort();
         return fd;
@@ -62,7 +65,8 @@ void runAndWait(std::vector<std::string> words, bool withPage) {
     close(nowhere);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
+    // A command that could not draw would time something else than start-up's runs.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort();
 }
 
@@ -82,59 +86,106 @@ std::string menuScript() {
 
 // The same starts through posix_spawn, as most programs start others: glibc maps a stack for
 // each and resets every signal in the child.
-void fiftyNineSpawns(benchmark::State& state) {
+void fiftyNineSpawns() {
     char page[] = "QUORVEL_PAGE=/proc/self/fd/3";
     char* pageEnvironment[] = {page, nullptr};
-    for (auto _ : state) {
-        for (int i = 0; i < 59; ++i) {
-            char program[] = DO_NOTHING_BINARY;
-            char* argv[] = {program, nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_adddup2(&actions, pageDescriptor(), PageDescriptor);
-            pid_t child = 0;
-            if (posix_spawn(&child, program, &actions, nullptr, argv, pageEnvironment) != 0)
-                std::abort();
-            posix_spawn_file_actions_destroy(&actions);
-            int status = 0;
-            waitpid(child, &status, 0);
-        }
+    for (int i = 0; i < 59; ++i) {
+        char program[] = DO_NOTHING_BINARY;
+        char* argv[] = {program, nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, pageDescriptor(), PageDescriptor);
+        pid_t child = 0;
+        if (posix_spawn(&child, program, &actions, nullptr, argv, pageEnvironment) != 0)
+            std::abort();
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        waitpid(child, &status, 0);
     }
 }
-BENCHMARK(fiftyNineSpawns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-void fiftyNineDirectStarts(benchmark::State& state) {
-    for (auto _ : state) {
-        for (int i = 0; i < 59; ++i)
-            runAndWait({DO_NOTHING_BINARY, "/CH:065", "/SIZE:00100010"}, true);
-    }
+void fiftyNineDirectStarts() {
+    for (int i = 0; i < 59; ++i)
+        runAndWait({DO_NOTHING_BINARY, "/CH:065", "/SIZE:00100010"}, true);
 }
-BENCHMARK(fiftyNineDirectStarts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // 49 character cells and 10 digit pictures, as start-up draws them.
-void fiftyNineCommandRuns(benchmark::State& state) {
-    for (auto _ : state) {
-        for (int i = 0; i < 49; ++i) {
-            char code[16];
-            std::snprintf(code, sizeof code, "/CH:%03d", 48 + i % 43);
-            runAndWait({STAND_BINARY, code, "/SIZE:00100010", "/FC:14", "/BGC:01"}, true);
-        }
-        for (const char* digit : {"ZERO#", "ONE#", "TWO#", "THREE#", "FOUR#", "FIVE#", "SIX#",
-                                  "SEVEN#", "EIGHT#", "NINE#"}) {
-            runAndWait({CLIPS_BINARY, std::string("/CLIP:") + digit, "/FC:00", "/BGC:14"}, true);
-        }
+void fiftyNineCommandRuns() {
+    for (int i = 0; i < 49; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "/CH:%03d", 48 + i % 43);
+        runAndWait({STAND_BINARY, code, "/SIZE:00100010", "/FC:14", "/BGC:01"}, true);
+    }
+    for (const char* digit : {"ZERO#", "ONE#", "TWO#", "THREE#", "FOUR#", "FIVE#", "SIX#", "SEVEN#",
+                              "EIGHT#", "NINE#"}) {
+        runAndWait({CLIPS_BINARY, std::string("/CLIP:") + digit, "/FC:00", "/BGC:14"}, true);
     }
 }
-BENCHMARK(fiftyNineCommandRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-void startUpToFirstMenu(benchmark::State& state) {
-    const std::string script = menuScript();
-    for (auto _ : state) {
-        runAndWait({QUORVEL_BINARY, "--headless", "--script", script, "--printer", "/dev/null"},
-                   false);
-    }
+void startUpToFirstMenu() {
+    runAndWait({QUORVEL_BINARY, "--headless", "--script", menuScript(), "--printer", "/dev/null"},
+               false);
 }
-BENCHMARK(startUpToFirstMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The four runs are timed in rounds, one of each in turn, rather than one after another: on a
+// shared machine the speed drifts by a tenth or more over seconds, and taken side by side the
+// drift falls on all four alike, so their ratios hold. The processor times the report shows for
+// these are the harness's own, not the children's.
+constexpr int Rounds = 21;
+using Run = void (*)();
+constexpr std::array<Run, 4> Runs{fiftyNineSpawns, fiftyNineDirectStarts, fiftyNineCommandRuns,
+                                  startUpToFirstMenu};
+
+const std::array<std::vector<double>, Runs.size()>& roundTimes() {
+    static const auto times = [] {
+        std::array<std::vector<double>, Runs.size()> seconds;
+        for (Run run : Runs)
+            run();  // warm the caches once
+        for (int round = 0; round < Rounds; ++round) {
+            for (std::size_t i = 0; i < Runs.size(); ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                Runs[i]();
+                seconds[i].push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+        }
+        return seconds;
+    }();
+    return times;
+}
+
+// Reports one round's time of run `which` per repetition, so the median is over the rounds.
+void reportRounds(benchmark::State& state, std::size_t which) {
+    static std::array<std::size_t, Runs.size()> next{};
+    for (auto _ : state)
+        state.SetIterationTime(roundTimes()[which][next[which]++ % Rounds]);
+}
 
 }  // namespace
+
+BENCHMARK_CAPTURE(reportRounds, fiftyNineSpawns, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(Rounds)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(reportRounds, fiftyNineDirectStarts, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(Rounds)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(reportRounds, fiftyNineCommandRuns, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(Rounds)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(reportRounds, startUpToFirstMenu, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(Rounds)
+    ->ReportAggregatesOnly(true);
