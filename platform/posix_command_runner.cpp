@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -78,6 +79,36 @@ std::string commandPath(const std::string& toolsDirectory, std::string_view play
             entries.empty() ? "/usr/local/bin:/usr/bin:/bin" : ":/usr/local/bin:/usr/bin:/bin";
     return "PATH=" + entries;
 }
+
+// Keeps this thread, and a drawing command started meanwhile, on the processor it is on while it
+// lives. Starting a command and waiting for its end are hand-overs between two processes that
+// never run at once: on one processor each is a plain switch, while the scheduler, left to
+// itself, starts the new process on an idle processor, moves it again at exec and wakes the
+// waiting one on yet another, which on a virtual machine costs a good part of a drawing
+// command's run. Only our own drawing commands are kept here: they end within a millisecond
+// and start nothing.
+class StayOnThisProcessor {
+  public:
+    StayOnThisProcessor() {
+        const int here = sched_getcpu();
+        if (here < 0 || sched_getaffinity(0, sizeof allowed_, &allowed_) != 0)
+            return;
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(here, &only);
+        kept_ = sched_setaffinity(0, sizeof only, &only) == 0;
+    }
+    ~StayOnThisProcessor() {
+        if (kept_)
+            sched_setaffinity(0, sizeof allowed_, &allowed_);
+    }
+    StayOnThisProcessor(const StayOnThisProcessor&) = delete;
+    StayOnThisProcessor& operator=(const StayOnThisProcessor&) = delete;
+
+  private:
+    cpu_set_t allowed_;
+    bool kept_ = false;
+};
 
 // The signals this program handles or ignores; a command gets their default handling back.
 constexpr std::array<int, 4> OwnSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
@@ -216,9 +247,12 @@ void PosixCommandRunner::runCommand(std::string_view commandLine) {
             arguments.push_back(nullptr);
             // Our own command vanished or cannot run: like a command the shell cannot find,
             // this is not noticed.
-            spawnAndWait(program.c_str(), arguments.data(),
-                         isDrawingCommandName(words->front()) ? drawingEnvironmentPointers_.data()
-                                                              : environmentPointers_.data());
+            if (isDrawingCommandName(words->front())) {
+                const StayOnThisProcessor together;
+                spawnAndWait(program.c_str(), arguments.data(), drawingEnvironmentPointers_.data());
+            } else {
+                spawnAndWait(program.c_str(), arguments.data(), environmentPointers_.data());
+            }
             return;
         }
         // Without a folder of drawing commands there is nothing to run them from.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -98,6 +99,34 @@ TEST_F(CommandRunnerTest, DrawingCommandsSeeOnlyPathAndThePage) {
     const std::vector<std::string> other = namesSeen("OTHER");
     EXPECT_NE(std::find(other.begin(), other.end(), "QUORVEL_TEST_PLAYER_SETTING"), other.end());
     unsetenv("QUORVEL_TEST_PLAYER_SETTING");
+}
+
+// A drawing command runs beside the game on the game's processor; the game gets all of its
+// processors back afterwards, and other commands are never held to one.
+TEST_F(CommandRunnerTest, OnlyDrawingCommandsAreKeptOnTheGamesProcessor) {
+    const std::string seen = tools.file("processors.txt");
+    const std::string report =
+        "grep Cpus_allowed_list /proc/self/status | cut -f2 > '" + seen + "'\n";
+    writeCommand(tools.file("STAND"), report);
+    writeCommand(tools.file("OTHER"), report);
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    PosixCommandRunner runner(screen, memory, tools.path);
+    auto processorsSeen = [&](std::string_view line) {
+        runner.runCommand(line);
+        std::string list;
+        std::getline(std::ifstream(seen), list);
+        return list;
+    };
+
+    const std::string drawing = processorsSeen("STAND /CH:065 /SIZE:00100010");
+    EXPECT_EQ(drawing.find_first_of(",-"), std::string::npos) << drawing;
+    cpu_set_t after;
+    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+    EXPECT_TRUE(CPU_EQUAL(&before, &after));
+    if (CPU_COUNT(&before) > 1) {
+        EXPECT_NE(processorsSeen("OTHER").find_first_of(",-"), std::string::npos);
+    }
 }
 
 // Our own commands on plain lines are started without a shell; anything the shell would treat
