@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "tools/page_geometry.h"
 #include "tools/quoted_text.h"
@@ -73,22 +75,40 @@ PageFile::~PageFile() {
 }
 
 std::string PageFile::writeTopLeft(int width, int height, std::span<const std::uint8_t> pixels) {
+    // The rows the cell spans are read, the cell is put in and the rows go back in one write:
+    // two system calls where one per row cost a run of CLIPS more than its drawing. Nothing else
+    // writes the page while a command runs, so the bytes beside the cell go back as they were.
     const auto rowBytes = static_cast<std::size_t>(width);
+    const std::size_t spanned = static_cast<std::size_t>(height - 1) * PageWidth + rowBytes;
+    std::vector<std::uint8_t> rows(spanned);
+    if (const std::string failure = transfer(rows, Direction::Read); !failure.empty())
+        return failure;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
-        std::size_t written = 0;
-        while (written < rowBytes) {
-            const off_t offset = static_cast<off_t>(y) * PageWidth + static_cast<off_t>(written);
-            const ssize_t result = ::pwrite(descriptor_, row + written, rowBytes - written, offset);
-            if (result < 0 && errno == EINTR) {
-                continue;
-            }
-            if (result <= 0) {
-                return std::string("cannot write the page: ") +
-                       (result < 0 ? std::strerror(errno) : "nothing written");
-            }
-            written += static_cast<std::size_t>(result);
+        std::copy_n(
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes),
+            rowBytes,
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * PageWidth));
+    }
+    return transfer(rows, Direction::Write);
+}
+
+std::string PageFile::transfer(std::span<std::uint8_t> bytes, Direction direction) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const off_t offset = static_cast<off_t>(done);
+        const ssize_t result =
+            direction == Direction::Read
+                ? ::pread(descriptor_, bytes.data() + done, bytes.size() - done, offset)
+                : ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, offset);
+        if (result < 0 && errno == EINTR) {
+            continue;
         }
+        if (result <= 0) {
+            const char* verb = direction == Direction::Read ? "read" : "write";
+            return std::string("cannot ") + verb +
+                   " the page: " + (result < 0 ? std::strerror(errno) : "nothing transferred");
+        }
+        done += static_cast<std::size_t>(result);
     }
     return {};
 }

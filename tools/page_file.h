@@ -21,12 +21,16 @@ class PageFile {
     ~PageFile();
 
     // Writes a width x height cell of palette indices (row by row) to the page's top-left corner,
-    // one write per row so nothing beside the cell is rewritten. The cell must fit the page.
-    // Returns an error line, or an empty string on success.
+    // leaving every byte beside the cell as it was. The cell must fit the page. Returns an error
+    // line, or an empty string on success.
     std::string writeTopLeft(int width, int height, std::span<const std::uint8_t> pixels);
 
   private:
+    enum class Direction { Read, Write };
+
     explicit PageFile(int descriptor) : descriptor_(descriptor) {}
+    // Reads or writes the bytes from the start of the page on; an error line, or "".
+    std::string transfer(std::span<std::uint8_t> bytes, Direction direction);
 
     int descriptor_;
 };
