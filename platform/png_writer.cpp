@@ -2,11 +2,13 @@
 
 #include <png.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -28,6 +30,62 @@ struct FileCloser {
     throw FatalError("screenshot error: cannot write " + path + ": " + reason);
 }
 
+// libpng is loaded when the first picture is written, not when the program starts: most runs
+// write none, and loading it with zlib took a tenth of a drawing command's run from each start.
+// The header still fixes every type and signature; the names are looked up in the library of
+// the same ABI.
+struct PngLibrary {
+    decltype(&png_create_write_struct) createWriteStruct;
+    decltype(&png_create_info_struct) createInfoStruct;
+    decltype(&png_destroy_write_struct) destroyWriteStruct;
+    decltype(&png_set_longjmp_fn) setLongjmpFn;
+    decltype(&png_longjmp) longjmp;
+    decltype(&png_get_error_ptr) getErrorPtr;
+    decltype(&png_init_io) initIo;
+    decltype(&png_set_IHDR) setIhdr;
+    decltype(&png_set_PLTE) setPlte;
+    decltype(&png_write_info) writeInfo;
+    decltype(&png_write_row) writeRow;
+    decltype(&png_write_end) writeEnd;
+};
+
+constexpr const char* PngLibraryName = "libpng16.so.16";
+
+template <typename Function>
+void lookUp(void* library, const char* name, Function& function) {
+    void* address = library ? dlsym(library, name) : nullptr;
+    if (address == nullptr)
+        throw FatalError(std::string("screenshot error: cannot load ") + PngLibraryName + ": " +
+                         (library ? dlerror() : "not found"));
+    function = reinterpret_cast<Function>(address);
+}
+
+const PngLibrary& pngLibrary() {
+    static const PngLibrary library = [] {
+        void* handle = dlopen(PngLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* reason = dlerror();
+            throw FatalError(std::string("screenshot error: cannot load ") + PngLibraryName + ": " +
+                             (reason ? reason : "not found"));
+        }
+        PngLibrary functions{};
+        lookUp(handle, "png_create_write_struct", functions.createWriteStruct);
+        lookUp(handle, "png_create_info_struct", functions.createInfoStruct);
+        lookUp(handle, "png_destroy_write_struct", functions.destroyWriteStruct);
+        lookUp(handle, "png_set_longjmp_fn", functions.setLongjmpFn);
+        lookUp(handle, "png_longjmp", functions.longjmp);
+        lookUp(handle, "png_get_error_ptr", functions.getErrorPtr);
+        lookUp(handle, "png_init_io", functions.initIo);
+        lookUp(handle, "png_set_IHDR", functions.setIhdr);
+        lookUp(handle, "png_set_PLTE", functions.setPlte);
+        lookUp(handle, "png_write_info", functions.writeInfo);
+        lookUp(handle, "png_write_row", functions.writeRow);
+        lookUp(handle, "png_write_end", functions.writeEnd);
+        return functions;
+    }();
+    return library;
+}
+
 // libpng reports through these instead of printing on standard error itself: its reason becomes
 // part of our one error line, and its warnings are of no use to a player.
 struct PngFailure {
@@ -35,8 +93,8 @@ struct PngFailure {
 };
 
 void keepPngError(png_structp png, png_const_charp message) {
-    static_cast<PngFailure*>(png_get_error_ptr(png))->reason = message;
-    png_longjmp(png, 1);
+    static_cast<PngFailure*>(pngLibrary().getErrorPtr(png))->reason = message;
+    pngLibrary().longjmp(png, 1);
 }
 
 void ignorePngWarning(png_structp, png_const_charp) {}
@@ -56,40 +114,41 @@ std::FILE* openPngFile(const std::string& path) {
 
 // Writes the PNG into the open file; false with the reason on failure. Everything that must
 // outlive a jump back from libpng is made by the caller, so the jump skips nothing.
-bool encodePng(std::FILE* file, int width, int height, std::span<const Colour> pixels,
-               std::vector<png_byte>& row, PngFailure& failure) {
+bool encodePng(const PngLibrary& lib, std::FILE* file, int width, int height,
+               std::span<const Colour> pixels, std::vector<png_byte>& row, PngFailure& failure) {
     png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, keepPngError, ignorePngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+        lib.createWriteStruct(PNG_LIBPNG_VER_STRING, &failure, keepPngError, ignorePngWarning);
+    png_infop info = png ? lib.createInfoStruct(png) : nullptr;
     if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+        lib.destroyWriteStruct(&png, nullptr);
         failure.reason = "out of memory";
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    // What png_jmpbuf(png) stands for, through the loaded library.
+    if (setjmp(*lib.setLongjmpFn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+        lib.destroyWriteStruct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    lib.initIo(png, file);
+    lib.setIhdr(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::array<png_color, 16> palette{};
     for (std::size_t i = 0; i < palette.size(); ++i) {
         palette[i] = {static_cast<png_byte>(PaletteRgb[i] >> 16),
                       static_cast<png_byte>(PaletteRgb[i] >> 8),
                       static_cast<png_byte>(PaletteRgb[i])};
     }
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    png_write_info(png, info);
+    lib.setPlte(png, info, palette.data(), static_cast<int>(palette.size()));
+    lib.writeInfo(png, info);
     // Rows go out through a copy that holds only colour indices, so no byte can reach libpng
     // that its 16-entry palette does not have.
     for (int y = 0; y < height; ++y) {
         const Colour* source = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
         std::transform(source, source + width, row.begin(), colourIndex);
-        png_write_row(png, row.data());
+        lib.writeRow(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    lib.writeEnd(png, nullptr);
+    lib.destroyWriteStruct(&png, &info);
     return true;
 }
 
@@ -97,10 +156,11 @@ bool encodePng(std::FILE* file, int width, int height, std::span<const Colour> p
 
 void writePalettePng(const std::string& path, int width, int height,
                      std::span<const Colour> pixels) {
+    const PngLibrary& library = pngLibrary();
     std::unique_ptr<std::FILE, FileCloser> file(openPngFile(path));
     PngFailure failure{"libpng failed"};
     std::vector<png_byte> row(static_cast<std::size_t>(width));
-    if (!encodePng(file.get(), width, height, pixels, row, failure))
+    if (!encodePng(library, file.get(), width, height, pixels, row, failure))
         fail(path, failure.reason);
     // Data can still be lost when the file is closed (a full disk, a network file system).
     if (std::fflush(file.get()) != 0 || std::fclose(file.release()) != 0)

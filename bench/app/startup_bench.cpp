@@ -132,7 +132,7 @@ void startUpToFirstMenu() {
 // shared machine the speed drifts by a tenth or more over seconds, and taken side by side the
 // drift falls on all four alike, so their ratios hold. The processor times the report shows for
 // these are the harness's own, not the children's.
-constexpr int Rounds = 21;
+constexpr int Rounds = 31;
 using Run = void (*)();
 constexpr std::array<Run, 4> Runs{fiftyNineSpawns, fiftyNineDirectStarts, fiftyNineCommandRuns,
                                   startUpToFirstMenu};
