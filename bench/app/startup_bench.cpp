@@ -163,29 +163,18 @@ void reportRounds(benchmark::State& state, std::size_t which) {
         state.SetIterationTime(roundTimes()[which][next[which]++ % Rounds]);
 }
 
-}  // namespace
+const bool registered = [] {
+    constexpr std::array<const char*, Runs.size()> names{
+        "fiftyNineSpawns", "fiftyNineDirectStarts", "fiftyNineCommandRuns", "startUpToFirstMenu"};
+    for (std::size_t i = 0; i < Runs.size(); ++i) {
+        benchmark::RegisterBenchmark(names[i], reportRounds, i)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(Rounds)
+            ->ReportAggregatesOnly(true);
+    }
+    return true;
+}();
 
-BENCHMARK_CAPTURE(reportRounds, fiftyNineSpawns, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(Rounds)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(reportRounds, fiftyNineDirectStarts, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(Rounds)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(reportRounds, fiftyNineCommandRuns, 2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(Rounds)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(reportRounds, startUpToFirstMenu, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(Rounds)
-    ->ReportAggregatesOnly(true);
+}  // namespace
