@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/decimal_text.h"
 #include "platform/key_codes.h"
@@ -170,20 +171,25 @@ Script loadScript(const std::string& path) {
         ~Closer() { close(descriptor); }
     } closer{descriptor};
     struct stat status {};
+    // First a file's own size and one byte more, to see its end in the same read; then, and from
+    // anything else (a pipe, a file of /proc that gives no size), 64 KiB at a time.
+    constexpr std::size_t Piece = 64 * 1024;
+    std::size_t piece = Piece;
     if (fstat(descriptor, &status) == 0) {
         if (S_ISDIR(status.st_mode))
             throw fail("is a directory");
         if (S_ISREG(status.st_mode) &&
             static_cast<std::size_t>(status.st_size) > LargestScriptBytes)
             throw fail("too large");
+        if (S_ISREG(status.st_mode) && status.st_size > 0)
+            piece = static_cast<std::size_t>(status.st_size) + 1;
     }
     // Read in pieces up to one byte past the limit, so an endless stream (a device, a pipe)
     // stops at the limit too.
     std::string content;
     for (;;) {
-        const std::size_t piece = 64 * 1024;
         const std::size_t at = content.size();
-        content.resize(std::min(at + piece, LargestScriptBytes + 1));
+        content.resize(std::min(at + std::exchange(piece, Piece), LargestScriptBytes + 1));
         const ssize_t got = read(descriptor, content.data() + at, content.size() - at);
         if (got < 0 && errno == EINTR) {
             content.resize(at);
