@@ -34,6 +34,9 @@ class PosixCommandRunner final : public CommandRunner {
 
     PosixCommandRunner(PageScreen& screen, PageMemory& memory, std::string toolsDirectory,
                        std::chrono::milliseconds timeLimit = DefaultTimeLimit);
+    // The environment's pointers point into the runner's own strings.
+    PosixCommandRunner(const PosixCommandRunner&) = delete;
+    PosixCommandRunner& operator=(const PosixCommandRunner&) = delete;
 
     void runCommand(std::string_view commandLine) override;
 
