@@ -51,23 +51,26 @@ struct PngLibrary {
 
 constexpr const char* PngLibraryName = "libpng16.so.16";
 
+[[noreturn]] void cannotLoadPng() {
+    const char* reason = dlerror();
+    throw FatalError(std::string("screenshot error: cannot load ") + PngLibraryName + ": " +
+                     (reason ? reason : "not found"));
+}
+
 template <typename Function>
 void lookUp(void* library, const char* name, Function& function) {
-    void* address = library ? dlsym(library, name) : nullptr;
+    void* address = dlsym(library, name);
     if (address == nullptr)
-        throw FatalError(std::string("screenshot error: cannot load ") + PngLibraryName + ": " +
-                         (library ? dlerror() : "not found"));
+        cannotLoadPng();
     function = reinterpret_cast<Function>(address);
 }
 
+// Loaded once; a load that fails is tried again with the next screenshot.
 const PngLibrary& pngLibrary() {
     static const PngLibrary library = [] {
         void* handle = dlopen(PngLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* reason = dlerror();
-            throw FatalError(std::string("screenshot error: cannot load ") + PngLibraryName + ": " +
-                             (reason ? reason : "not found"));
-        }
+        if (handle == nullptr)
+            cannotLoadPng();
         PngLibrary functions{};
         lookUp(handle, "png_create_write_struct", functions.createWriteStruct);
         lookUp(handle, "png_create_info_struct", functions.createInfoStruct);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/support/test_machine.h"
@@ -60,6 +62,30 @@ TEST_F(ProgramExitTest, AScreenshotThatCannotBeWrittenIsReportedWithStatusOne) {
             "quorvel: screenshot error: cannot write /nonexistent/dir/menu.png: No such file"),
         std::string::npos)
         << result.standardError;
+}
+
+// libpng is loaded only for a screenshot: a run that takes none never needs it, and one that
+// cannot load it ends with one line.
+TEST_F(ProgramExitTest, ALibpngThatCannotBeLoadedFailsOnlyTheScreenshot) {
+    TemporaryFolder libraries;
+    std::ofstream(libraries.file("libpng16.so.16")) << "not a library\n";
+    const char* before = std::getenv("LD_LIBRARY_PATH");
+    const std::string kept = before ? before : "";
+    setenv("LD_LIBRARY_PATH", libraries.path.c_str(), 1);
+    const testing::RunResult withoutShot = runScript("key x\nkey 5\n");
+    const testing::RunResult withShot = runScript("key x\nshot " + folder.file("menu.png") + "\n");
+    if (before)
+        setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+    else
+        unsetenv("LD_LIBRARY_PATH");
+
+    EXPECT_EQ(withoutShot.status, 0) << withoutShot.standardError;
+    EXPECT_EQ(withShot.status, 1);
+    EXPECT_EQ(
+        withShot.standardError.rfind("quorvel: screenshot error: cannot load libpng16.so.16: ", 0),
+        0u)
+        << withShot.standardError;
+    EXPECT_EQ(std::count(withShot.standardError.begin(), withShot.standardError.end(), '\n'), 1);
 }
 
 }  // namespace
