@@ -186,10 +186,7 @@ TEST(DrawingCommandFaultsTest, ASignalDuringAHangingCommandLeavesNothingRunning)
         std::vector<std::string> words{copy.program(), "--headless",
                                        "--script",     copy.folder.file("script.txt"),
                                        "--printer",    copy.folder.file("printer.txt")};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = testing::nullTerminated(words);
         pid_t child = 0;
         ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
         for (int wait = 0; wait < 1000 && readPids(pids).size() < 2; ++wait)

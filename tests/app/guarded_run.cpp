@@ -20,10 +20,7 @@ GuardedResult runGuarded(const GuardedRun& run) {
     const std::string errorPath = scratch.file("stderr.txt");
     std::vector<std::string> words{run.program.empty() ? quorvelBinary() : run.program};
     words.insert(words.end(), run.arguments.begin(), run.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testing::nullTerminated(words);
 
     GuardedResult result;
     const pid_t child = fork();

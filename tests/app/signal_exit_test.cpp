@@ -30,10 +30,7 @@ int statusAfterSignalInPlay(int signal, const testing::TemporaryFolder& folder) 
     std::vector<std::string> words{
         testing::quorvelBinary(),  "--headless", "--script", script, "--printer",
         folder.file("printer.txt")};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testing::nullTerminated(words);
     pid_t child = 0;
     if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;

@@ -61,14 +61,8 @@ class Child {
     Child(std::vector<std::string> words, std::vector<std::string> variables,
           const std::string& folder, const std::string& outputPath, const std::string& errorPath,
           int passed = -1) {
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
+        std::vector<char*> argv = testing::nullTerminated(words);
+        std::vector<char*> envp = testing::nullTerminated(variables);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -129,10 +129,7 @@ class GameWindow {
         : folder_(folder) {
         std::vector<std::string> words{program, "--printer", folder + "/printer.txt"};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = testing::nullTerminated(words);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, (folder + "/stderr.txt").c_str(),
@@ -148,10 +145,7 @@ class GameWindow {
             if (!text.starts_with("LSAN_OPTIONS=") && !text.starts_with("XDG_CONFIG_HOME="))
                 variables.emplace_back(*variable);
         }
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
+        std::vector<char*> envp = testing::nullTerminated(variables);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);

@@ -107,6 +107,14 @@ bool onPath(const std::string& program) {
     return false;
 }
 
+std::vector<char*> nullTerminated(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 const char* quorvelBinary() {
     return QUORVEL_BINARY;
 }
@@ -116,10 +124,7 @@ RunResult runQuorvel(const std::vector<std::string>& arguments, const std::strin
     const std::string errorPath = scratch.file("stderr.txt");
     std::vector<std::string> words{QUORVEL_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = nullTerminated(words);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless/headless_machine.h"
 #include "stores/program.h"
@@ -36,6 +37,10 @@ Colour pixelAt(const PageScreen& screen, int page, int x, int y);
 std::string readFile(const std::string& path);
 // Whether an executable of that name is in one of PATH's folders.
 bool onPath(const std::string& program);
+
+// The words as the null-terminated array of pointers that a new program's argv or envp is; the
+// words must outlive it.
+std::vector<char*> nullTerminated(std::vector<std::string>& words);
 
 // The path of the quorvel program built with the tests.
 const char* quorvelBinary();

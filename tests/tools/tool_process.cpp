@@ -18,10 +18,7 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& argu
 
     std::vector<std::string> argumentText{program};
     argumentText.insert(argumentText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : argumentText)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = nullTerminated(argumentText);
     std::string page = "QUORVEL_PAGE=" + pagePath.value_or("");
     std::vector<char*> environment;
     if (pagePath)
