@@ -133,19 +133,24 @@ void startUpToFirstMenu() {
 // drift falls on all four alike, so their ratios hold. The processor times the report shows for
 // these are the harness's own, not the children's.
 constexpr int Rounds = 31;
-using Run = void (*)();
-constexpr std::array<Run, 4> Runs{fiftyNineSpawns, fiftyNineDirectStarts, fiftyNineCommandRuns,
-                                  startUpToFirstMenu};
+struct Run {
+    const char* name;
+    void (*run)();
+};
+constexpr std::array<Run, 4> Runs{{{"fiftyNineSpawns", fiftyNineSpawns},
+                                   {"fiftyNineDirectStarts", fiftyNineDirectStarts},
+                                   {"fiftyNineCommandRuns", fiftyNineCommandRuns},
+                                   {"startUpToFirstMenu", startUpToFirstMenu}}};
 
 const std::array<std::vector<double>, Runs.size()>& roundTimes() {
     static const auto times = [] {
         std::array<std::vector<double>, Runs.size()> seconds;
-        for (Run run : Runs)
-            run();  // warm the caches once
+        for (const Run& run : Runs)
+            run.run();  // warm the caches once
         for (int round = 0; round < Rounds; ++round) {
             for (std::size_t i = 0; i < Runs.size(); ++i) {
                 const auto start = std::chrono::steady_clock::now();
-                Runs[i]();
+                Runs[i].run();
                 seconds[i].push_back(
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
                         .count());
@@ -164,10 +169,8 @@ void reportRounds(benchmark::State& state, std::size_t which) {
 }
 
 const bool registered = [] {
-    constexpr std::array<const char*, Runs.size()> names{
-        "fiftyNineSpawns", "fiftyNineDirectStarts", "fiftyNineCommandRuns", "startUpToFirstMenu"};
     for (std::size_t i = 0; i < Runs.size(); ++i) {
-        benchmark::RegisterBenchmark(names[i], reportRounds, i)
+        benchmark::RegisterBenchmark(Runs[i].name, reportRounds, i)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)
