@@ -1,6 +1,5 @@
 #include "platform/in_process_command_runner.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -43,17 +42,14 @@ void InProcessCommandRunner::runCommand(std::string_view commandLine) {
         return;
     }
     if (const auto* error = std::get_if<tools::OptionError>(&prepared)) {
-        std::fprintf(stderr, "%s: %s\n", std::string(command->name).c_str(),
-                     error->message.c_str());
+        const std::string_view message = error->message;
+        std::fprintf(stderr, "%s: %.*s\n", std::string(command->name).c_str(),
+                     static_cast<int>(message.size()), message.data());
         return;
     }
-    const tools::Cell& cell = std::get<tools::Cell>(prepared);
     const int page = screen_.drawingPage();
-    Colour* pixels = memory_.page(page).data();
-    for (int row = 0; row < cell.height; ++row) {
-        std::copy_n(cell.pixels.begin() + row * cell.width, cell.width, pixels + row * ScreenWidth);
-    }
-    screen_.notePageWritten(page);
+    if (tools::drawPrepared(prepared, memory_.page(page)))
+        screen_.notePageWritten(page);
 }
 
 }  // namespace quorvel

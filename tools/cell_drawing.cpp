@@ -14,34 +14,33 @@ int masterIndex(int index, int cellSize) {
     return (2 * index + 1) * MasterSize / (2 * cellSize);
 }
 
-}  // namespace
-
-Cell drawStandCell(const StandOptions& options) {
-    Cell cell{options.width, options.height, {}};
-    cell.pixels.resize(static_cast<std::size_t>(cell.width) *
-                       static_cast<std::size_t>(cell.height));
-    const ShapeRows& shape = ShapeTable[static_cast<std::size_t>(options.characterCode)];
-    std::size_t at = 0;
-    for (int y = 0; y < cell.height; ++y) {
-        const unsigned row = shape[static_cast<std::size_t>(masterIndex(y, cell.height))];
-        for (int x = 0; x < cell.width; ++x) {
-            const bool ink = (row >> masterIndex(x, cell.width)) & 1u;
-            cell.pixels[at++] =
-                static_cast<std::uint8_t>(ink ? options.foreground : options.background);
-        }
-    }
-    return cell;
+std::uint8_t* rowStart(PagePixels page, int y) {
+    return page.data() + static_cast<std::size_t>(y) * PageWidth;
 }
 
-Cell drawClipsCell(const ClipsOptions& options) {
-    Cell cell{PictureSize, PictureSize, {}};
-    const std::string_view picture = DigitPictures[static_cast<std::size_t>(options.digit)];
-    cell.pixels.reserve(picture.size());
-    for (char pixel : picture) {
-        cell.pixels.push_back(
-            static_cast<std::uint8_t>(pixel == '#' ? options.foreground : options.background));
+}  // namespace
+
+void drawStandCell(const StandOptions& options, PagePixels page) {
+    const ShapeRows& shape = ShapeTable[static_cast<std::size_t>(options.characterCode)];
+    const auto ink = static_cast<std::uint8_t>(options.foreground);
+    const auto paper = static_cast<std::uint8_t>(options.background);
+    for (int y = 0; y < options.height; ++y) {
+        const unsigned row = shape[static_cast<std::size_t>(masterIndex(y, options.height))];
+        std::uint8_t* out = rowStart(page, y);
+        for (int x = 0; x < options.width; ++x)
+            out[x] = (row >> masterIndex(x, options.width)) & 1u ? ink : paper;
     }
-    return cell;
+}
+
+void drawClipsCell(const ClipsOptions& options, PagePixels page) {
+    const std::string_view picture = DigitPictures[static_cast<std::size_t>(options.digit)];
+    const auto ink = static_cast<std::uint8_t>(options.foreground);
+    const auto paper = static_cast<std::uint8_t>(options.background);
+    for (int y = 0; y < PictureSize; ++y) {
+        std::uint8_t* out = rowStart(page, y);
+        for (int x = 0; x < PictureSize; ++x)
+            out[x] = picture[static_cast<std::size_t>(y * PictureSize + x)] == '#' ? ink : paper;
+    }
 }
 
 }  // namespace quorvel::tools

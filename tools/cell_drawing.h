@@ -1,24 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "tools/options.h"
+#include "tools/page_geometry.h"
 
 namespace quorvel::tools {
 
-// A rectangle of palette indices, row by row from its top-left pixel.
-struct Cell {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
+// The page a command draws on: one palette index per byte, row by row from the top-left pixel.
+using PagePixels = std::span<std::uint8_t, PageBytes>;
 
-// The character of the options in their cell: its master shape scaled to the cell, strokes in
-// the foreground colour and every other pixel in the background colour.
-Cell drawStandCell(const StandOptions& options);
+// The character of the options in the cell at the page's top-left corner: its master shape
+// scaled to the cell, strokes in the foreground colour and every other pixel of the cell in the
+// background colour. Nothing beside the cell is touched.
+void drawStandCell(const StandOptions& options, PagePixels page);
 
-// The digit picture of the options in its 25 x 25 cell.
-Cell drawClipsCell(const ClipsOptions& options);
+// The digit picture of the options in the 25 x 25 cell at the page's top-left corner.
+void drawClipsCell(const ClipsOptions& options, PagePixels page);
 
 }  // namespace quorvel::tools

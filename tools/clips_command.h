@@ -8,14 +8,7 @@
 namespace quorvel::tools {
 
 inline Prepared prepareClips(std::span<const std::string_view> arguments) {
-    auto parsed = parseClipsOptions(arguments);
-    if (const auto* options = std::get_if<ClipsOptions>(&parsed)) {
-        return drawClipsCell(*options);
-    }
-    if (const auto* error = std::get_if<OptionError>(&parsed)) {
-        return *error;
-    }
-    return UsageRequest{};
+    return std::visit([](auto&& parsed) { return Prepared(parsed); }, parseClipsOptions(arguments));
 }
 
 inline constexpr DrawingCommand Clips{

@@ -14,7 +14,9 @@ constexpr int ExitDrawn = 0;
 constexpr int ExitWriteFailed = 1;
 constexpr int ExitBadRequest = 2;
 
-using Prepared = std::variant<Cell, UsageRequest, OptionError>;
+// What a command line asks of a drawing command: a cell to draw, the usage, or nothing but a
+// refusal.
+using Prepared = std::variant<StandOptions, ClipsOptions, UsageRequest, OptionError>;
 
 // What sets one drawing command apart from the other.
 struct DrawingCommand {
@@ -23,9 +25,13 @@ struct DrawingCommand {
     Prepared (*prepare)(std::span<const std::string_view> arguments);
 };
 
-// The whole of a drawing command's main: parses the arguments, draws the cell and puts it at the
-// top-left of the page named by QUORVEL_PAGE. Everything that can be refused is checked before
-// the page is written, so a refused run leaves it untouched.
-int runDrawingCommand(const DrawingCommand& command, int argc, char** argv);
+// Draws the cell a prepared request asks for at the page's top-left; the usage and a refusal
+// draw nothing. Returns whether it drew.
+bool drawPrepared(const Prepared& prepared, PagePixels page);
+
+// The whole of a drawing command's main: parses the arguments, then draws the cell at the
+// top-left of the page named by QUORVEL_PAGE in `environment`. Everything that can be refused is
+// checked before the page is written, so a refused run leaves it untouched.
+int runDrawingCommand(const DrawingCommand& command, int argc, char** argv, char** environment);
 
 }  // namespace quorvel::tools

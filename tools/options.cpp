@@ -3,8 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string>
-#include <utility>
 
 #include "tools/page_geometry.h"
 #include "tools/quoted_text.h"
@@ -54,11 +52,19 @@ constexpr int decimalValue(std::string_view digits) {
     return value;
 }
 
-OptionError errorFor(std::string_view optionName, std::string_view problem) {
-    std::string message;
-    message.reserve(optionName.size() + problem.size() + 3);
-    message.append("/").append(optionName).append(": ").append(problem);
-    return OptionError{std::move(message)};
+// "/NAME: " and the problem; the parts a refusal puts together follow it.
+OptionError errorFor(std::string_view optionName, std::string_view problem = {}) {
+    OptionError error;
+    error.message.append('/').append(optionName).append(": ").append(problem);
+    return error;
+}
+
+OptionError quotingError(std::string_view optionName, std::string_view quoted,
+                         std::string_view problem) {
+    OptionError error = errorFor(optionName);
+    appendQuoted(error.message, quoted);
+    error.message.append(problem);
+    return error;
 }
 
 // A checked value, or the error to report.
@@ -66,37 +72,45 @@ using Checked = std::variant<int, OptionError>;
 
 Checked checkColour(std::string_view name, std::string_view value) {
     if (!allDigits(value)) {
-        return errorFor(name, quoted(value) + " is not a colour number (0 to 15)");
+        return quotingError(name, value, " is not a colour number (0 to 15)");
     }
     const auto firstSignificant = value.find_first_not_of('0');
     const std::string_view significant = firstSignificant == std::string_view::npos
                                              ? value.substr(value.size() - 1)
                                              : value.substr(firstSignificant);
     if (significant.size() > 2 || decimalValue(significant) > MaxColour) {
-        std::string shown(significant.substr(0, MaxShownDigits));
+        OptionError error = errorFor(name, "colour ");
+        error.message.append(significant.substr(0, MaxShownDigits));
         if (significant.size() > MaxShownDigits) {
-            shown += "...";
+            error.message.append("...");
         }
-        return errorFor(name, "colour " + shown + " is outside 0 to 15");
+        error.message.append(" is outside 0 to 15");
+        return error;
     }
     return decimalValue(significant);
 }
 
 Checked checkCharacterCode(std::string_view name, std::string_view value) {
     if (value.size() != 3 || !allDigits(value)) {
-        return errorFor(name, quoted(value) + " is not a three-digit character code");
+        return quotingError(name, value, " is not a three-digit character code");
     }
     const int code = decimalValue(value);
     if (code > MaxCharacterCode) {
-        return errorFor(name, "character code " + std::to_string(code) + " is outside 0 to 255");
+        OptionError error = errorFor(name, "character code ");
+        error.message.appendNumber(code).append(" is outside 0 to 255");
+        return error;
     }
     return code;
 }
 
 Checked checkSizePart(std::string_view name, std::string_view what, int value, int limit) {
     if (value < 1 || value > limit) {
-        return errorFor(name, std::string(what) + " " + std::to_string(value) +
-                                  " is outside 1 to " + std::to_string(limit));
+        OptionError error = errorFor(name, what);
+        error.message.append(' ')
+            .appendNumber(value)
+            .append(" is outside 1 to ")
+            .appendNumber(limit);
+        return error;
     }
     return value;
 }
@@ -107,7 +121,10 @@ Checked checkPictureName(std::string_view name, std::string_view value) {
             return static_cast<int>(digit);
         }
     }
-    return errorFor(name, "unknown picture " + quoted(value) + " (ZERO# to NINE#)");
+    OptionError error = errorFor(name, "unknown picture ");
+    appendQuoted(error.message, value);
+    error.message.append(" (ZERO# to NINE#)");
+    return error;
 }
 
 // Sorts the arguments into one value per named option, in the order of the names; finds every
@@ -123,8 +140,10 @@ std::variant<std::array<std::string_view, N>, UsageRequest, OptionError> collect
     std::array<std::optional<std::string_view>, N> values;
     for (std::string_view argument : arguments) {
         if (argument.empty() || argument.front() != '/') {
-            return OptionError{"unexpected argument " + quoted(argument) +
-                               " (options look like /NAME:value)"};
+            OptionError error{"unexpected argument "};
+            appendQuoted(error.message, argument);
+            error.message.append(" (options look like /NAME:value)");
+            return error;
         }
         const auto colon = argument.find(':');
         const std::string_view name =
@@ -134,11 +153,14 @@ std::variant<std::array<std::string_view, N>, UsageRequest, OptionError> collect
             ++index;
         }
         if (index == N) {
-            return OptionError{"unknown option " + quoted(argument.substr(0, colon))};
+            OptionError error{"unknown option "};
+            appendQuoted(error.message, argument.substr(0, colon));
+            return error;
         }
         if (colon == argument.npos) {
-            return errorFor(names[index],
-                            "has no value (write /" + std::string(names[index]) + ":value)");
+            OptionError error = errorFor(names[index], "has no value (write /");
+            error.message.append(names[index]).append(":value)");
+            return error;
         }
         if (values[index]) {
             return errorFor(names[index], "given more than once");
@@ -158,7 +180,7 @@ std::variant<std::array<std::string_view, N>, UsageRequest, OptionError> collect
 // Moves a checked value into `target`, or its error into `error`; lets the checks chain.
 bool take(Checked checked, int& target, std::optional<OptionError>& error) {
     if (auto* problem = std::get_if<OptionError>(&checked)) {
-        error = std::move(*problem);
+        error = *problem;
         return false;
     }
     target = std::get<int>(checked);
@@ -174,7 +196,7 @@ ParseResult<StandOptions> parseStandOptions(std::span<const std::string_view> ar
         return *usage;
     }
     if (auto* error = std::get_if<OptionError>(&collected)) {
-        return std::move(*error);
+        return *error;
     }
     const auto& values = std::get<0>(collected);
 
@@ -183,10 +205,10 @@ ParseResult<StandOptions> parseStandOptions(std::span<const std::string_view> ar
     const std::string_view size = values[1];
     const bool sizeWellFormed = size.size() == 8 && allDigits(size);
     if (!take(checkCharacterCode(Names[0], values[0]), options.characterCode, error)) {
-        return std::move(*error);
+        return *error;
     }
     if (!sizeWellFormed) {
-        return errorFor(Names[1], quoted(size) + " is not eight digits wwwwhhhh");
+        return quotingError(Names[1], size, " is not eight digits wwwwhhhh");
     }
     if (!take(checkSizePart(Names[1], "width", decimalValue(size.substr(0, 4)), PageWidth),
               options.width, error) ||
@@ -194,7 +216,7 @@ ParseResult<StandOptions> parseStandOptions(std::span<const std::string_view> ar
               options.height, error) ||
         !take(checkColour(Names[2], values[2]), options.foreground, error) ||
         !take(checkColour(Names[3], values[3]), options.background, error)) {
-        return std::move(*error);
+        return *error;
     }
     return options;
 }
@@ -206,7 +228,7 @@ ParseResult<ClipsOptions> parseClipsOptions(std::span<const std::string_view> ar
         return *usage;
     }
     if (auto* error = std::get_if<OptionError>(&collected)) {
-        return std::move(*error);
+        return *error;
     }
     const auto& values = std::get<0>(collected);
 
@@ -215,7 +237,7 @@ ParseResult<ClipsOptions> parseClipsOptions(std::span<const std::string_view> ar
     if (!take(checkPictureName(Names[0], values[0]), options.digit, error) ||
         !take(checkColour(Names[1], values[1]), options.foreground, error) ||
         !take(checkColour(Names[2], values[2]), options.background, error)) {
-        return std::move(*error);
+        return *error;
     }
     return options;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 #include <variant>
+
+#include "tools/fixed_text.h"
 
 // Command-line parsing for the drawing commands. Pure functions of their arguments (no I/O, no
 // exit), so they can be unit-tested and fuzzed on their own.
@@ -28,7 +29,7 @@ struct UsageRequest {};
 
 // One line naming the problem, without the command's name in front.
 struct OptionError {
-    std::string message;
+    FixedText<160> message;
 };
 
 template <typename Options>

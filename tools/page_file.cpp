@@ -1,25 +1,28 @@
 #include "tools/page_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "tools/page_geometry.h"
 #include "tools/quoted_text.h"
+#include "tools/system_calls.h"
 
 namespace quorvel::tools {
 namespace {
 
 constexpr std::size_t MaxShownPathLength = 200;
 
-std::string describe(const char* path) {
-    return std::string(PageVariable) + " file " + quoted(path, MaxShownPathLength);
+// "<what> QUORVEL_PAGE file '<path>'", to which the caller adds the problem.
+PageError describe(std::string_view what, const char* path) {
+    PageError error(what);
+    error.append(PageVariable).append(" file ");
+    appendQuoted(error, path, MaxShownPathLength);
+    return error;
+}
+
+PageError failed(std::string_view what, const char* path, long error) {
+    PageError text = describe(what, path);
+    text.append(": ").append(system::errorText(static_cast<int>(-error)));
+    return text;
 }
 
 // The game hands its page over as an open descriptor named /proc/self/fd/N. Opening that name
@@ -36,81 +39,56 @@ int handedOverDescriptor(std::string_view path) {
             return -1;
         number = number * 10 + (c - '0');
     }
-    return fcntl(number, F_GETFD) < 0 ? -1 : number;
+    return system::isOpen(number) < 0 ? -1 : number;
 }
 
 }  // namespace
 
-std::variant<PageFile, std::string> PageFile::open(const char* path) {
+std::variant<PageFile, PageError> PageFile::open(const char* path) {
     if (path == nullptr || *path == '\0') {
-        return std::string(PageVariable) + " is not set (it names the " +
-               std::to_string(PageBytes) + "-byte page file)";
+        PageError error(PageVariable);
+        error.append(" is not set (it names the ")
+            .appendNumber(PageBytes)
+            .append("-byte page file)");
+        return error;
     }
-    int descriptor = handedOverDescriptor(path);
+    long descriptor = handedOverDescriptor(path);
     if (descriptor < 0)
-        descriptor = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return "cannot open " + describe(path) + ": " + std::strerror(errno);
+        descriptor = system::openReadWrite(path);
+    if (descriptor < 0)
+        return failed("cannot open ", path, descriptor);
+    const int fd = static_cast<int>(descriptor);
+    long long size = 0;
+    bool regular = false;
+    if (const long error = system::describe(fd, size, regular); error < 0) {
+        system::close(fd);
+        return failed("cannot examine ", path, error);
     }
-    PageFile page(descriptor);
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        return "cannot examine " + describe(path) + ": " + std::strerror(errno);
+    if (!regular || size != static_cast<long long>(PageBytes)) {
+        system::close(fd);
+        PageError error = describe("", path);
+        error.append(" holds ").appendNumber(size).append(" bytes, not ").appendNumber(PageBytes);
+        return error;
     }
-    if (!S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) != PageBytes) {
-        return describe(path) + " holds " + std::to_string(status.st_size) + " bytes, not " +
-               std::to_string(PageBytes);
+    void* mapped = nullptr;
+    if (const long error = system::mapShared(fd, PageBytes, mapped); error < 0) {
+        system::close(fd);
+        return failed("cannot map ", path, error);
     }
-    return page;
+    return PageFile(fd, static_cast<std::uint8_t*>(mapped));
 }
 
-PageFile::PageFile(PageFile&& other) noexcept : descriptor_(other.descriptor_) {
+PageFile::PageFile(PageFile&& other) noexcept
+    : descriptor_(other.descriptor_), pixels_(other.pixels_) {
     other.descriptor_ = -1;
+    other.pixels_ = nullptr;
 }
 
 PageFile::~PageFile() {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
-}
-
-std::string PageFile::writeTopLeft(int width, int height, std::span<const std::uint8_t> pixels) {
-    // The rows the cell spans are read, the cell is put in and the rows go back in one write:
-    // two system calls where one per row cost a run of CLIPS more than its drawing. Nothing else
-    // writes the page while a command runs, so the bytes beside the cell go back as they were.
-    const auto rowBytes = static_cast<std::size_t>(width);
-    const std::size_t spanned = static_cast<std::size_t>(height - 1) * PageWidth + rowBytes;
-    std::vector<std::uint8_t> rows(spanned);
-    if (const std::string failure = transfer(rows, Direction::Read); !failure.empty())
-        return failure;
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(
-            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes),
-            rowBytes,
-            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * PageWidth));
-    }
-    return transfer(rows, Direction::Write);
-}
-
-std::string PageFile::transfer(std::span<std::uint8_t> bytes, Direction direction) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const off_t offset = static_cast<off_t>(done);
-        const ssize_t result =
-            direction == Direction::Read
-                ? ::pread(descriptor_, bytes.data() + done, bytes.size() - done, offset)
-                : ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, offset);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result <= 0) {
-            const char* verb = direction == Direction::Read ? "read" : "write";
-            return std::string("cannot ") + verb +
-                   " the page: " + (result < 0 ? std::strerror(errno) : "nothing transferred");
-        }
-        done += static_cast<std::size_t>(result);
-    }
-    return {};
+    if (pixels_ != nullptr)
+        system::unmap(pixels_, PageBytes);
+    if (descriptor_ >= 0)
+        system::close(descriptor_);
 }
 
 }  // namespace quorvel::tools

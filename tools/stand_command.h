@@ -8,14 +8,7 @@
 namespace quorvel::tools {
 
 inline Prepared prepareStand(std::span<const std::string_view> arguments) {
-    auto parsed = parseStandOptions(arguments);
-    if (const auto* options = std::get_if<StandOptions>(&parsed)) {
-        return drawStandCell(*options);
-    }
-    if (const auto* error = std::get_if<OptionError>(&parsed)) {
-        return *error;
-    }
-    return UsageRequest{};
+    return std::visit([](auto&& parsed) { return Prepared(parsed); }, parseStandOptions(arguments));
 }
 
 inline constexpr DrawingCommand Stand{

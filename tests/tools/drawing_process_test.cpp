@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -250,6 +252,51 @@ TEST(DrawingProcessTest, UsageGoesToStandardOutputWithoutAPageOrOtherOptions) {
             EXPECT_EQ(run.standardOutput.rfind("Usage: " + name + " /", 0), 0u)
                 << run.standardOutput;
         }
+    }
+}
+
+// A command line of many words is judged as a whole: the first word at fault is named, and "/?"
+// anywhere asks for the usage.
+TEST(DrawingProcessTest, ALongCommandLineIsJudgedAsAWhole) {
+    PageFixture page(14, 1);
+    std::vector<std::string> stray = words(GoodStand);
+    for (int i = 0; i < 60; ++i)
+        stray.push_back("/X:" + std::to_string(i));
+    std::vector<std::string> repeated(70, "/CH:065");
+    std::vector<std::string> usage = stray;
+    usage.push_back("/?");
+
+    const ToolRun strayRun = runTool(Stand, stray, page.path());
+    EXPECT_EQ(strayRun.status, 2);
+    EXPECT_EQ(strayRun.standardError, "STAND: unknown option '/X'\n");
+    const ToolRun repeatedRun = runTool(Stand, repeated, page.path());
+    EXPECT_EQ(repeatedRun.status, 2);
+    EXPECT_EQ(repeatedRun.standardError, "STAND: /CH: given more than once\n");
+    const ToolRun usageRun = runTool(Stand, usage, page.path());
+    EXPECT_EQ(usageRun.status, 0);
+    EXPECT_EQ(usageRun.standardOutput.rfind("Usage: STAND /", 0), 0u);
+    EXPECT_EQ(page.read(), page.original());
+}
+
+// A page that cannot be opened is reported in the system's own words for the error.
+TEST(DrawingProcessTest, APageThatCannotBeOpenedIsReportedInTheSystemsWords) {
+    testing::TemporaryFolder folder;
+    const std::string missing = folder.file("no-such-page");
+    const struct {
+        std::string program;
+        std::string options;
+        std::string path;
+        int error;
+    } cases[] = {
+        {Stand, GoodStand, missing, ENOENT},
+        {Clips, GoodClips, folder.path, EISDIR},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.program, words(c.options), c.path);
+        const std::string name = c.program.substr(c.program.rfind('/') + 1);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.standardError, name + ": cannot open QUORVEL_PAGE file '" + c.path +
+                                         "': " + std::strerror(c.error) + "\n");
     }
 }
 

@@ -107,7 +107,8 @@ TEST(DrawingOptionsTest, RefusalsNameTheOptionAndTheProblem) {
         const auto clips = parseClips(c.line);
         error = c.stand ? std::get_if<OptionError>(&stand) : std::get_if<OptionError>(&clips);
         ASSERT_NE(error, nullptr) << c.line;
-        EXPECT_EQ(error->message.rfind(c.message, 0), 0u) << c.line << " gave " << error->message;
+        const std::string_view message = error->message;
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.line << " gave " << message;
     }
 }
 
@@ -117,9 +118,10 @@ TEST(DrawingOptionsTest, EchoedTextStaysOnOneShortPrintableLine) {
     const auto result = parseStandOptions(arguments);
     const auto* error = std::get_if<OptionError>(&result);
     ASSERT_NE(error, nullptr);
-    EXPECT_LT(error->message.size(), 120u) << error->message;
-    for (char c : error->message)
-        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << error->message;
+    const std::string_view message = error->message;
+    EXPECT_LT(message.size(), 120u) << message;
+    for (char c : message)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << message;
 
     const auto huge = parseStand("/CH:065 /SIZE:00100010 /FC:" + std::string(400, '9') + " /BGC:1");
     ASSERT_TRUE(std::holds_alternative<OptionError>(huge));
