@@ -4,9 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <span>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/desktop/hushed_output.h"
 #include "platform/desktop/program_timeline.h"
+#include "platform/desktop/sound_driver_choice.h"
 
 namespace quorvel::desktop {
 
@@ -22,26 +26,27 @@ long long SdlAudio::leadInNanoseconds(const SDL_AudioSpec& spec) {
 }
 
 SdlAudio::SdlAudio(int volumePercent) {
-    int initialised = 0;
+    wanted_.freq = 48000;
+    wanted_.format = AUDIO_S16SYS;
+    wanted_.channels = 1;
+    wanted_.samples = 512;
+    wanted_.callback = &SdlAudio::fill;
+    wanted_.userdata = this;
     SDL_AudioSpec obtained{};
-    {
-        // With no sound card ALSA prints its own complaints on the way to saying there is none.
-        HushedOutput hushed;
-        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
-        if (initialised == 0) {
-            wanted_.freq = 48000;
-            wanted_.format = AUDIO_S16SYS;
-            wanted_.channels = 1;
-            wanted_.samples = 512;
-            wanted_.callback = &SdlAudio::fill;
-            wanted_.userdata = this;
-            device_ = openDevice(&obtained);
-        }
+    // A driver the player names in SDL_AUDIODRIVER is theirs to choose.
+    const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const std::string preferred =
+        named != nullptr && *named != '\0' ? "" : preferredSoundDriver("/proc", getuid());
+    if (!preferred.empty())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, preferred.c_str());
+    bool started = start(&obtained);
+    if (!started && !preferred.empty()) {
+        // That driver cannot play here after all: SDL's own order, as without the choice.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        started = start(&obtained);
     }
-    if (initialised != 0 || device_ == 0) {
+    if (!started) {
         std::fprintf(stderr, "quorvel: no sound (%s); playing silently\n", SDL_GetError());
-        if (initialised == 0)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     // Later openings ask for exactly what this one got, so the synth's stream stays as it is.
@@ -66,6 +71,21 @@ SdlAudio::~SdlAudio() {
     if (device_ != 0)
         SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::start(SDL_AudioSpec* obtained) {
+    // With no sound card ALSA prints its own complaints on the way to saying there is none.
+    HushedOutput hushed;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    device_ = openDevice(obtained);
+    if (device_ != 0)
+        return true;
+    // Keeps the reason for the message while the subsystem goes.
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetError("%s", reason.c_str());
+    return false;
 }
 
 SDL_AudioDeviceID SdlAudio::openDevice(SDL_AudioSpec* obtained) {

@@ -41,6 +41,8 @@ class SdlAudio final : public ToneSink {
 
   private:
     static void fill(void* self, Uint8* stream, int length);
+    // Starts SDL's sound and opens the device; false, with SDL's error set, when either fails.
+    bool start(SDL_AudioSpec* obtained);
     SDL_AudioDeviceID openDevice(SDL_AudioSpec* obtained);
     void keepDevice();
 
