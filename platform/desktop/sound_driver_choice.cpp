@@ -14,21 +14,26 @@ bool allDigits(std::string_view name) {
     return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The process's name, as the kernel keeps it (at most 15 characters), or "".
-std::string nameOf(int folder, const char* process) {
-    const std::string path = std::string(process) + "/comm";
+// The name of a process that runs (at most 15 characters, as the kernel keeps it), or "" for one
+// that has ended and waits to be reaped, or has gone. /proc/N/stat reads "N (name) S ...", where
+// the name may hold anything but ends at the last ')', and S is the state.
+std::string runningName(int folder, const char* process) {
+    const std::string path = std::string(process) + "/stat";
     const int fd = openat(folder, path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
-    char text[32];
+    char text[128];
     const ssize_t length = read(fd, text, sizeof text);
     close(fd);
     if (length <= 0)
         return {};
-    std::string name(text, static_cast<std::size_t>(length));
-    if (name.back() == '\n')
-        name.pop_back();
-    return name;
+    const std::string_view stat(text, static_cast<std::size_t>(length));
+    const std::size_t open = stat.find('(');
+    const std::size_t close = stat.rfind(')');
+    if (open == stat.npos || close == stat.npos || close < open || close + 2 >= stat.size() ||
+        stat[close + 2] == 'Z' || stat[close + 2] == 'X')
+        return {};
+    return std::string(stat.substr(open + 1, close - open - 1));
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ std::string preferredSoundDriver(const std::string& processes, uid_t user) {
         struct stat status {};
         if (fstatat(folder, entry->d_name, &status, 0) != 0 || status.st_uid != user)
             continue;
-        const std::string name = nameOf(folder, entry->d_name);
+        const std::string name = runningName(folder, entry->d_name);
         pipeWirePulse = pipeWirePulse || name == "pipewire-pulse";
         pulseAudio = pulseAudio || name == "pulseaudio";
     }
