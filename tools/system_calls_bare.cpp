@@ -200,7 +200,7 @@ extern "C" {
 // must not be skipped silently.
 extern void (*__init_array_start[])(int, char**, char**) __attribute__((visibility("hidden")));
 extern void (*__init_array_end[])(int, char**, char**) __attribute__((visibility("hidden")));
-void quorvelRunInitialisers(int argc, char** argv, char** environment) {
+__attribute__((used)) void quorvelRunInitialisers(int argc, char** argv, char** environment) {
     for (auto* entry = __init_array_start; entry != __init_array_end; ++entry)
         (*entry)(argc, argv, environment);
 }
