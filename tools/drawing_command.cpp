@@ -1,6 +1,7 @@
 #include "tools/drawing_command.h"
 
 #include <array>
+#include <cerrno>
 
 #include "tools/page_file.h"
 #include "tools/page_geometry.h"
@@ -15,7 +16,7 @@ constexpr int StandardError = 2;
 bool writeAll(int descriptor, std::string_view text) {
     while (!text.empty()) {
         const long written = system::write(descriptor, text.data(), text.size());
-        if (written == -4)  // EINTR
+        if (written == -EINTR)
             continue;
         if (written <= 0)
             return false;

@@ -59,11 +59,10 @@ OptionError errorFor(std::string_view optionName, std::string_view problem = {})
     return error;
 }
 
-OptionError quotingError(std::string_view optionName, std::string_view quoted,
-                         std::string_view problem) {
-    OptionError error = errorFor(optionName);
-    appendQuoted(error.message, quoted);
-    error.message.append(problem);
+// The refusal begun in `error`, then the user's text in quotes, then the rest of the problem.
+OptionError withQuoted(OptionError error, std::string_view text, std::string_view rest) {
+    appendQuoted(error.message, text);
+    error.message.append(rest);
     return error;
 }
 
@@ -72,7 +71,7 @@ using Checked = std::variant<int, OptionError>;
 
 Checked checkColour(std::string_view name, std::string_view value) {
     if (!allDigits(value)) {
-        return quotingError(name, value, " is not a colour number (0 to 15)");
+        return withQuoted(errorFor(name), value, " is not a colour number (0 to 15)");
     }
     const auto firstSignificant = value.find_first_not_of('0');
     const std::string_view significant = firstSignificant == std::string_view::npos
@@ -92,7 +91,7 @@ Checked checkColour(std::string_view name, std::string_view value) {
 
 Checked checkCharacterCode(std::string_view name, std::string_view value) {
     if (value.size() != 3 || !allDigits(value)) {
-        return quotingError(name, value, " is not a three-digit character code");
+        return withQuoted(errorFor(name), value, " is not a three-digit character code");
     }
     const int code = decimalValue(value);
     if (code > MaxCharacterCode) {
@@ -121,10 +120,7 @@ Checked checkPictureName(std::string_view name, std::string_view value) {
             return static_cast<int>(digit);
         }
     }
-    OptionError error = errorFor(name, "unknown picture ");
-    appendQuoted(error.message, value);
-    error.message.append(" (ZERO# to NINE#)");
-    return error;
+    return withQuoted(errorFor(name, "unknown picture "), value, " (ZERO# to NINE#)");
 }
 
 // Sorts the arguments into one value per named option, in the order of the names; finds every
@@ -140,10 +136,8 @@ std::variant<std::array<std::string_view, N>, UsageRequest, OptionError> collect
     std::array<std::optional<std::string_view>, N> values;
     for (std::string_view argument : arguments) {
         if (argument.empty() || argument.front() != '/') {
-            OptionError error{"unexpected argument "};
-            appendQuoted(error.message, argument);
-            error.message.append(" (options look like /NAME:value)");
-            return error;
+            return withQuoted(OptionError{"unexpected argument "}, argument,
+                              " (options look like /NAME:value)");
         }
         const auto colon = argument.find(':');
         const std::string_view name =
@@ -153,9 +147,7 @@ std::variant<std::array<std::string_view, N>, UsageRequest, OptionError> collect
             ++index;
         }
         if (index == N) {
-            OptionError error{"unknown option "};
-            appendQuoted(error.message, argument.substr(0, colon));
-            return error;
+            return withQuoted(OptionError{"unknown option "}, argument.substr(0, colon), "");
         }
         if (colon == argument.npos) {
             OptionError error = errorFor(names[index], "has no value (write /");
@@ -208,7 +200,7 @@ ParseResult<StandOptions> parseStandOptions(std::span<const std::string_view> ar
         return *error;
     }
     if (!sizeWellFormed) {
-        return quotingError(Names[1], size, " is not eight digits wwwwhhhh");
+        return withQuoted(errorFor(Names[1]), size, " is not eight digits wwwwhhhh");
     }
     if (!take(checkSizePart(Names[1], "width", decimalValue(size.substr(0, 4)), PageWidth),
               options.width, error) ||
