@@ -21,7 +21,11 @@ PageError describe(std::string_view what, const char* path) {
 
 PageError failed(std::string_view what, const char* path, long error) {
     PageError text = describe(what, path);
-    text.append(": ").append(system::errorText(static_cast<int>(-error)));
+    text.append(": ");
+    if (const std::string_view words = system::errorText(static_cast<int>(-error)); !words.empty())
+        text.append(words);
+    else
+        text.append("Unknown error ").appendNumber(-error);
     return text;
 }
 

@@ -24,7 +24,7 @@ long describe(int descriptor, long long& size, bool& regular);
 long mapShared(int descriptor, std::size_t length, void*& address);
 long unmap(void* address, std::size_t length);
 long close(int descriptor);
-// The system's wording of an error number, as strerror gives it.
+// The system's wording of an error number, as strerror gives it, or "" for one it has no words for.
 std::string_view errorText(int error);
 
 }  // namespace quorvel::tools::system

@@ -113,7 +113,7 @@ std::string_view errorText(int error) {
         if (wording.error == error)
             return wording.text;
     }
-    return "Unknown error";
+    return {};
 }
 
 }  // namespace quorvel::tools::system
