@@ -412,13 +412,14 @@ bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
     const bool whole =
         windowChanged_ || !presentedOnce_ || surface != previous || !(output == lastSurfaceSize_);
     scaler_.configure(layout);
-    RowBand rows = scaler_.update(screen.shownPixels());
+    PictureArea area = scaler_.update(screen.shownPixels());
     if (whole)
-        rows = {0, scaler_.size().height};
-    if (rows.empty()) {
+        area = {{0, scaler_.size().height}, 0, scaler_.size().width};
+    if (area.empty()) {
         lastSurface_ = surface;
         return false;
     }
+    const RowBand rows = area.rows;
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return false;
@@ -428,7 +429,7 @@ bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
                     static_cast<std::ptrdiff_t>(layout.picture.y) * surface->pitch +
                     static_cast<std::ptrdiff_t>(layout.picture.x) * surface->format->BytesPerPixel;
     if (writesPictureDirectly(*surface)) {
-        scaler_.copyRows(rows, reinterpret_cast<std::uint32_t*>(topLeft),
+        scaler_.copyArea(area, reinterpret_cast<std::uint32_t*>(topLeft),
                          surface->pitch / static_cast<int>(sizeof(std::uint32_t)));
     } else {
         // Row by row through one row of the scaler's own format.
@@ -445,10 +446,10 @@ bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
 
-    const SDL_Rect band{layout.picture.x, layout.picture.y + rows.first, layout.picture.width,
-                        rows.count()};
-    const int updated =
-        whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    const SDL_Rect changed{layout.picture.x + area.left, layout.picture.y + rows.first,
+                           area.right - area.left, rows.count()};
+    const int updated = whole ? SDL_UpdateWindowSurface(window_)
+                              : SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     if (updated != 0)
         return false;
     lastSurface_ = surface;

@@ -67,54 +67,93 @@ void SharpScaler::configure(const PictureLayout& layout) {
     built_ = false;
 }
 
-RowBand SharpScaler::update(std::span<const Colour, PageBytes> page) {
+RowBand SharpScaler::pictureColumnsOf(int left, int right) const {
+    // Both page columns of the taps grow with the picture column.
+    const auto from = std::partition_point(columns_.begin(), columns_.end(),
+                                           [&](const Tap& tap) { return tap.second < left; });
+    const auto to = std::partition_point(from, columns_.end(),
+                                         [&](const Tap& tap) { return tap.first <= right; });
+    return {static_cast<int>(from - columns_.begin()), static_cast<int>(to - columns_.begin())};
+}
+
+PictureArea SharpScaler::update(std::span<const Colour, PageBytes> page) {
     std::array<std::uint32_t, ScreenWidth> argb{};
     const std::size_t width = static_cast<std::size_t>(size_.width);
-    bool anyChanged = false;
+    // The page columns that changed in any row, both included.
+    int changedLeft = ScreenWidth;
+    int changedRight = -1;
     for (int row = 0; row < ScreenHeight; ++row) {
         const Colour* source = page.data() + row * ScreenWidth;
         Colour* last = &lastPage_[static_cast<std::size_t>(row) * ScreenWidth];
-        rowChanged_[row] = !built_ || std::memcmp(source, last, ScreenWidth) != 0;
-        if (!rowChanged_[row])
+        int left = 0;
+        int right = ScreenWidth - 1;
+        if (built_) {
+            rowChanged_[row] = std::memcmp(source, last, ScreenWidth) != 0;
+            if (!rowChanged_[row])
+                continue;
+            while (source[left] == last[left])
+                ++left;
+            while (source[right] == last[right])
+                --right;
+        }
+        changedLeft = std::min(changedLeft, left);
+        changedRight = std::max(changedRight, right);
+        std::memcpy(last + left, source + left, static_cast<std::size_t>(right - left + 1));
+        // Only the picture columns that sample a changed pixel are widened again, from the page
+        // columns they blend.
+        const RowBand columns = pictureColumnsOf(left, right);
+        if (columns.empty())
             continue;
-        anyChanged = true;
-        std::memcpy(last, source, ScreenWidth);
-        for (int column = 0; column < ScreenWidth; ++column)
+        const int from = columns_[static_cast<std::size_t>(columns.first)].first;
+        const int to = columns_[static_cast<std::size_t>(columns.end - 1)].second;
+        for (int column = from; column <= to; ++column)
             argb[column] = 0xFF000000u | PaletteRgb[source[column] & 15];
         std::uint32_t* wide = &wideRows_[row * width];
-        for (std::size_t x = 0; x < width; ++x) {
-            const Tap& tap = columns_[x];
+        for (int x = columns.first; x < columns.end; ++x) {
+            const Tap& tap = columns_[static_cast<std::size_t>(x)];
             wide[x] = tap.weight == 0 ? argb[tap.first]
                                       : blend(argb[tap.first], argb[tap.second], tap.weight);
         }
     }
+    if (!built_)
+        std::fill(rowChanged_.begin(), rowChanged_.end(), true);
     built_ = true;
-    RowBand changed{size_.height, 0};
-    if (!anyChanged)
+    if (changedRight < 0)
         return {};
+    RowBand rows{size_.height, 0};
     for (int y = 0; y < size_.height; ++y) {
         const Tap& tap = rows_[static_cast<std::size_t>(y)];
         if (!rowChanged_[tap.first] && !rowChanged_[tap.second])
             continue;
-        changed.first = std::min(changed.first, y);
-        changed.end = y + 1;
+        rows.first = std::min(rows.first, y);
+        rows.end = y + 1;
     }
-    return changed;
+    const RowBand columns = pictureColumnsOf(changedLeft, changedRight);
+    return {rows, columns.first, columns.end};
+}
+
+void SharpScaler::copyArea(PictureArea area, std::uint32_t* picture, int pitchPixels) const {
+    const std::size_t width = static_cast<std::size_t>(size_.width);
+    const int left = std::max(area.left, 0);
+    const int right = std::min(area.right, size_.width);
+    if (right <= left)
+        return;
+    const std::size_t count = static_cast<std::size_t>(right - left);
+    for (int y = std::max(area.rows.first, 0); y < std::min(area.rows.end, size_.height); ++y) {
+        const Tap& tap = rows_[static_cast<std::size_t>(y)];
+        std::uint32_t* built = picture + static_cast<std::ptrdiff_t>(y) * pitchPixels + left;
+        const std::uint32_t* first = &wideRows_[tap.first * width + left];
+        const std::uint32_t* second = &wideRows_[tap.second * width + left];
+        if (tap.weight == 0) {
+            std::memcpy(built, first, count * sizeof(std::uint32_t));
+        } else {
+            blendRow(built, first, second, count, tap.weight);
+        }
+    }
 }
 
 void SharpScaler::copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels) const {
-    const std::size_t width = static_cast<std::size_t>(size_.width);
-    for (int y = std::max(rows.first, 0); y < std::min(rows.end, size_.height); ++y) {
-        const Tap& tap = rows_[static_cast<std::size_t>(y)];
-        std::uint32_t* built = picture + static_cast<std::ptrdiff_t>(y) * pitchPixels;
-        const std::uint32_t* first = &wideRows_[tap.first * width];
-        const std::uint32_t* second = &wideRows_[tap.second * width];
-        if (tap.weight == 0) {
-            std::memcpy(built, first, width * sizeof(std::uint32_t));
-        } else {
-            blendRow(built, first, second, width, tap.weight);
-        }
-    }
+    copyArea({rows, 0, size_.width}, picture, pitchPixels);
 }
 
 void SharpScaler::render(std::span<const Colour, PageBytes> page, std::uint32_t* picture,

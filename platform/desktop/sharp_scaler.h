@@ -25,18 +25,30 @@ struct RowBand {
     bool operator==(const RowBand&) const = default;
 };
 
+// The picture pixels that may differ after an update: its rows, and the columns from `left` up to
+// `right` (not included).
+struct PictureArea {
+    RowBand rows;
+    int left = 0;
+    int right = 0;
+    bool empty() const { return rows.empty() || right <= left; }
+    bool operator==(const PictureArea&) const = default;
+};
+
 class SharpScaler {
   public:
     void configure(const PictureLayout& layout);
     PixelSize size() const { return size_; }
 
-    // Brings the scaler up to date with a page of colour indices, widening again only the page
-    // rows that changed since the last update, and returns the band of picture rows that may
-    // now differ: every row that samples a changed page row, blended rows included. The first
-    // update after configure() changes the whole picture.
-    RowBand update(std::span<const Colour, PageBytes> page);
-    // Writes picture rows, 0xAARRGGBB with opaque alpha, to a picture of the same width whose
-    // rows are pitchPixels apart (row y of the band at picture + y * pitchPixels).
+    // Brings the scaler up to date with a page of colour indices, widening again only the parts
+    // of page rows that changed since the last update, and returns the area of the picture that
+    // may now differ: every row and every column that samples a changed page pixel, blended ones
+    // included. The first update after configure() changes the whole picture.
+    PictureArea update(std::span<const Colour, PageBytes> page);
+    // Writes the area's pixels, 0xAARRGGBB with opaque alpha, to a picture of the same width
+    // whose rows are pitchPixels apart (pixel x of row y at picture + y * pitchPixels + x).
+    void copyArea(PictureArea area, std::uint32_t* picture, int pitchPixels) const;
+    // copyArea() of whole rows.
     void copyRows(RowBand rows, std::uint32_t* picture, int pitchPixels) const;
 
     // Fills the whole picture (rows pitchPixels apart) from a page: update() then copyRows().
@@ -51,6 +63,8 @@ class SharpScaler {
         unsigned weight;
     };
     static std::vector<Tap> taps(int outputs, int prescaled, int pageSize);
+    // The picture columns that sample a page column from `left` to `right`, both included.
+    RowBand pictureColumnsOf(int left, int right) const;
 
     PixelSize size_;
     std::vector<Tap> columns_;

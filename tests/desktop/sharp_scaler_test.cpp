@@ -97,26 +97,55 @@ TEST(SharpScaler, RedrawingOnlyChangedRowsGivesTheSamePictureAsAFreshScaler) {
     EXPECT_EQ(scale(reused, screen).pixels, scale(fresh, screen).pixels);
 }
 
-// The picture rows that differ between two pages, found by scaling each afresh.
-RowBand differingRows(const PictureLayout& layout, const PageScreen& before,
-                      const PageScreen& after) {
+// As a present does: the old picture with only the reported area written again.
+TEST(SharpScaler, WritingOnlyTheChangedAreaGivesTheSamePictureAsAFreshScaler) {
+    for (const PixelSize output :
+         {PixelSize{1280, 960}, PixelSize{1000, 750}, PixelSize{640, 350}}) {
+        SCOPED_TRACE(std::to_string(output.width) + " x " + std::to_string(output.height));
+        PageMemory memory;
+        PageScreen screen(memory);
+        drawStripes(screen);
+        SharpScaler reused;
+        reused.configure(layoutPicture(output, false));
+        Scaled picture = scale(reused, screen);
+        screen.fillBox(101, 171, 125, 195, 14);  // a block moves
+        screen.fillBox(640, 2, 640, 2, 1);       // and one pixel at the right edge changes
+        const PictureArea area = reused.update(screen.shownPixels());
+        EXPECT_LT(area.right - area.left, picture.size.width);
+        reused.copyArea(area, picture.pixels.data(), picture.size.width);
+        SharpScaler fresh;
+        fresh.configure(layoutPicture(output, false));
+        EXPECT_EQ(picture.pixels, scale(fresh, screen).pixels);
+    }
+}
+
+// The smallest area holding every picture pixel that differs between two pages, found by scaling
+// each afresh.
+PictureArea differingArea(const PictureLayout& layout, const PageScreen& before,
+                          const PageScreen& after) {
     SharpScaler one;
     SharpScaler other;
     one.configure(layout);
     other.configure(layout);
     const Scaled a = scale(one, before);
     const Scaled b = scale(other, after);
-    RowBand rows{a.size.height, 0};
+    PictureArea area{{a.size.height, 0}, a.size.width, 0};
     for (int y = 0; y < a.size.height; ++y) {
         for (int x = 0; x < a.size.width; ++x) {
             if (a.at(x, y) != b.at(x, y)) {
-                rows.first = std::min(rows.first, y);
-                rows.end = y + 1;
-                break;
+                area.rows.first = std::min(area.rows.first, y);
+                area.rows.end = y + 1;
+                area.left = std::min(area.left, x);
+                area.right = std::max(area.right, x + 1);
             }
         }
     }
-    return rows;
+    return area;
+}
+
+RowBand differingRows(const PictureLayout& layout, const PageScreen& before,
+                      const PageScreen& after) {
+    return differingArea(layout, before, after).rows;
 }
 
 TEST(SharpScaler, ReportsExactlyThePictureRowsAChangedPageRowReaches) {
@@ -143,8 +172,8 @@ TEST(SharpScaler, ReportsExactlyThePictureRowsAChangedPageRowReaches) {
 
             SharpScaler scaler;
             scaler.configure(layout);
-            ASSERT_EQ(scaler.update(before.shownPixels()), (RowBand{0, scaler.size().height}));
-            const RowBand band = scaler.update(after.shownPixels());
+            ASSERT_EQ(scaler.update(before.shownPixels()).rows, (RowBand{0, scaler.size().height}));
+            const RowBand band = scaler.update(after.shownPixels()).rows;
             const RowBand expected = differingRows(layout, before, after);
             ASSERT_FALSE(expected.empty());
             EXPECT_EQ(band, expected) << band.first << ".." << band.end << " instead of "
@@ -178,10 +207,10 @@ TEST(SharpScaler, ChangesFarApartShareOneBandAndNoChangeReportsNone) {
     drawStripes(before);
     screen.fillBox(101, 31, 125, 55, 14);
     screen.fillBox(301, 301, 325, 325, 14);
-    EXPECT_EQ(scaler.update(screen.shownPixels()), differingRows(layout, before, screen));
+    EXPECT_EQ(scaler.update(screen.shownPixels()), differingArea(layout, before, screen));
     // Configuring for another size starts over with the whole picture.
     scaler.configure(layoutPicture({640, 480}, false));
-    EXPECT_EQ(scaler.update(screen.shownPixels()), (RowBand{0, 480}));
+    EXPECT_EQ(scaler.update(screen.shownPixels()), (PictureArea{{0, 480}, 0, 640}));
 }
 
 }  // namespace
