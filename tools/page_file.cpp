@@ -61,25 +61,22 @@ std::variant<PageFile, PageError> PageFile::open(const char* path) {
         descriptor = system::openReadWrite(path);
     if (descriptor < 0)
         return failed("cannot open ", path, descriptor);
-    const int fd = static_cast<int>(descriptor);
+    // Owned from here on, so every refusal below closes it.
+    PageFile page(static_cast<int>(descriptor), nullptr);
     long long size = 0;
     bool regular = false;
-    if (const long error = system::describe(fd, size, regular); error < 0) {
-        system::close(fd);
+    if (const long error = system::examine(page.descriptor_, size, regular); error < 0)
         return failed("cannot examine ", path, error);
-    }
     if (!regular || size != static_cast<long long>(PageBytes)) {
-        system::close(fd);
         PageError error = describe("", path);
         error.append(" holds ").appendNumber(size).append(" bytes, not ").appendNumber(PageBytes);
         return error;
     }
     void* mapped = nullptr;
-    if (const long error = system::mapShared(fd, PageBytes, mapped); error < 0) {
-        system::close(fd);
+    if (const long error = system::mapShared(page.descriptor_, PageBytes, mapped); error < 0)
         return failed("cannot map ", path, error);
-    }
-    return PageFile(fd, static_cast<std::uint8_t*>(mapped));
+    page.pixels_ = static_cast<std::uint8_t*>(mapped);
+    return page;
 }
 
 PageFile::PageFile(PageFile&& other) noexcept

@@ -19,7 +19,7 @@ long openReadWrite(const char* path);
 // 1 when the descriptor is open, or minus the error.
 long isOpen(int descriptor);
 // Sets `size` to the file's size and `regular` to whether it is a plain file.
-long describe(int descriptor, long long& size, bool& regular);
+long examine(int descriptor, long long& size, bool& regular);
 // Maps `length` bytes of the file from its start, shared and writable; sets `address`.
 long mapShared(int descriptor, std::size_t length, void*& address);
 long unmap(void* address, std::size_t length);

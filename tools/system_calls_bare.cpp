@@ -81,7 +81,7 @@ long isOpen(int descriptor) {
     return flags < 0 ? flags : 1;
 }
 
-long describe(int descriptor, long long& size, bool& regular) {
+long examine(int descriptor, long long& size, bool& regular) {
     struct stat status {};
     if (const long error = call(__NR_fstat, descriptor, address(&status)); error < 0)
         return error;

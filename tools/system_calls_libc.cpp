@@ -29,7 +29,7 @@ long isOpen(int descriptor) {
     return ::fcntl(descriptor, F_GETFD) < 0 ? -errno : 1;
 }
 
-long describe(int descriptor, long long& size, bool& regular) {
+long examine(int descriptor, long long& size, bool& regular) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return -errno;

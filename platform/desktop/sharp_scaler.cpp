@@ -87,6 +87,7 @@ PictureArea SharpScaler::update(std::span<const Colour, PageBytes> page) {
         Colour* last = &lastPage_[static_cast<std::size_t>(row) * ScreenWidth];
         int left = 0;
         int right = ScreenWidth - 1;
+        // Before the first update every row counts as changed, as configure() left them.
         if (built_) {
             rowChanged_[row] = std::memcmp(source, last, ScreenWidth) != 0;
             if (!rowChanged_[row])
@@ -115,8 +116,6 @@ PictureArea SharpScaler::update(std::span<const Colour, PageBytes> page) {
                                       : blend(argb[tap.first], argb[tap.second], tap.weight);
         }
     }
-    if (!built_)
-        std::fill(rowChanged_.begin(), rowChanged_.end(), true);
     built_ = true;
     if (changedRight < 0)
         return {};
