@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "assets/placed_text.h"
+#include "drawing/program_drawing.h"
 #include "game/game_screen.h"
 #include "screens/configuration_screen.h"
 #include "screens/contribution_screen.h"
 #include "screens/help_screen.h"
-#include "stores/program_drawing.h"
 
 namespace quorvel {
 

@@ -5,11 +5,11 @@
 #include "game/game_messages.h"
 #include "game/game_tones.h"
 #include "game/pick_digit.h"
-#include "game/rules/block_moves.h"
 #include "game/settlement_playback.h"
 #include "game/step_timing.h"
 #include "game/tank_drawing.h"
 #include "platform/key_codes.h"
+#include "rules/block_moves.h"
 #include "stores/program.h"
 
 namespace quorvel {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "stores/program_drawing.h"
+#include "drawing/program_drawing.h"
 
 namespace quorvel {
 

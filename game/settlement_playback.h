@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "game/rules/elimination_rules.h"
+#include "rules/elimination_rules.h"
 
 namespace quorvel {
 

@@ -1,9 +1,9 @@
 #include "screens/contribution_screen.h"
 
+#include "drawing/program_drawing.h"
 #include "platform/key_codes.h"
 #include "screens/blue_backdrop.h"
 #include "screens/contribution_form.h"
-#include "stores/program_drawing.h"
 
 namespace quorvel {
 

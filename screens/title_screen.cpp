@@ -3,9 +3,9 @@
 #include <array>
 
 #include "assets/placed_text.h"
+#include "drawing/program_drawing.h"
 #include "screens/blue_backdrop.h"
 #include "screens/title_logo.h"
-#include "stores/program_drawing.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/rules/tank.h"
+#include "rules/tank.h"
 
 namespace quorvel {
 

@@ -5,8 +5,6 @@
 #include <random>
 
 #include "game/game_screen.h"
-#include "game/rules/elimination_rules.h"
-#include "game/rules/tank.h"
 #include "game/settlement_playback.h"
 #include "game/tank_drawing.h"
 #include "platform/file_printer.h"
@@ -16,6 +14,8 @@
 #include "platform/page_screen.h"
 #include "platform/posix_command_runner.h"
 #include "platform/queued_keyboard.h"
+#include "rules/elimination_rules.h"
+#include "rules/tank.h"
 #include "stores/program.h"
 
 namespace quorvel {

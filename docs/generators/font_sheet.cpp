@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "drawing/program_drawing.h"
 #include "platform/executable_location.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/png_writer.h"
 #include "platform/program_end.h"
-#include "stores/program_drawing.h"
 
 namespace quorvel {
 namespace {

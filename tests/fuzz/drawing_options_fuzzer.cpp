@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "tools/options.h"
+#include "drawing_commands/options.h"
 
 namespace {
 
-void checkRefusal(const quorvel::tools::OptionError& error) {
+void checkRefusal(const quorvel::drawing_commands::OptionError& error) {
     if (error.message.empty() || error.message.size() > 200)
         std::abort();
     for (char c : error.message)
@@ -36,28 +36,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<std::string_view> arguments(words.begin(), words.end());
 
-    const auto stand = quorvel::tools::parseStandOptions(arguments);
-    if (const auto* options = std::get_if<quorvel::tools::StandOptions>(&stand)) {
+    const auto stand = quorvel::drawing_commands::parseStandOptions(arguments);
+    if (const auto* options = std::get_if<quorvel::drawing_commands::StandOptions>(&stand)) {
         if (options->characterCode < 0 || options->characterCode > 255 || options->width < 1 ||
             options->width > 640 || options->height < 1 || options->height > 350 ||
             !isColour(options->foreground) || !isColour(options->background))
             std::abort();
-    } else if (const auto* error = std::get_if<quorvel::tools::OptionError>(&stand)) {
+    } else if (const auto* error = std::get_if<quorvel::drawing_commands::OptionError>(&stand)) {
         checkRefusal(*error);
     }
 
-    const auto clips = quorvel::tools::parseClipsOptions(arguments);
-    if (const auto* options = std::get_if<quorvel::tools::ClipsOptions>(&clips)) {
+    const auto clips = quorvel::drawing_commands::parseClipsOptions(arguments);
+    if (const auto* options = std::get_if<quorvel::drawing_commands::ClipsOptions>(&clips)) {
         if (options->digit < 0 || options->digit > 9 || !isColour(options->foreground) ||
             !isColour(options->background))
             std::abort();
-    } else if (const auto* error = std::get_if<quorvel::tools::OptionError>(&clips)) {
+    } else if (const auto* error = std::get_if<quorvel::drawing_commands::OptionError>(&clips)) {
         checkRefusal(*error);
     }
 
     // Only "/?" asks for the usage, and then both commands agree.
-    const bool usage = std::holds_alternative<quorvel::tools::UsageRequest>(stand);
-    if (usage != std::holds_alternative<quorvel::tools::UsageRequest>(clips))
+    const bool usage = std::holds_alternative<quorvel::drawing_commands::UsageRequest>(stand);
+    if (usage != std::holds_alternative<quorvel::drawing_commands::UsageRequest>(clips))
         std::abort();
     return 0;
 }

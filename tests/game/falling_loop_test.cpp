@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/tank.h"
 #include "game/tank_geometry.h"
+#include "rules/tank.h"
 #include "tests/game/game_harness.h"
 
 namespace quorvel {

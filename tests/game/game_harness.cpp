@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "game/game_screen.h"
-#include "game/rules/tank.h"
 #include "platform/program_end.h"
+#include "rules/tank.h"
 
 namespace quorvel::testing {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/rules/tank.h"
+#include "rules/tank.h"
 #include "tests/game/game_harness.h"
 
 namespace quorvel {

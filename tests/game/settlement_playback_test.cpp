@@ -5,13 +5,13 @@
 #include <tuple>
 #include <vector>
 
-#include "game/rules/collapse_column.h"
-#include "game/rules/elimination_rules.h"
-#include "game/rules/tank.h"
 #include "game/score_text.h"
 #include "game/settlement_playback.h"
 #include "game/tank_drawing.h"
 #include "game/tank_geometry.h"
+#include "rules/collapse_column.h"
+#include "rules/elimination_rules.h"
+#include "rules/tank.h"
 #include "tests/game/game_harness.h"
 
 namespace quorvel {

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "game/pick_digit.h"
-#include "game/rules/tank.h"
 #include "game/score_text.h"
 #include "game/tank_drawing.h"
 #include "game/tank_geometry.h"
+#include "rules/tank.h"
 #include "tests/game/game_harness.h"
 
 namespace quorvel {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "game/rules/block_moves.h"
-#include "game/rules/elimination_rules.h"
 #include "game/score_text.h"
 #include "game/tank_geometry.h"
+#include "rules/block_moves.h"
+#include "rules/elimination_rules.h"
 #include "tests/game/game_harness.h"
 
 namespace quorvel {

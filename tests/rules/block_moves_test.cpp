@@ -1,4 +1,4 @@
-#include "game/rules/block_moves.h"
+#include "rules/block_moves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/rules/collapse_column.h"
+#include "rules/collapse_column.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/rules/elimination_rules.h"
+#include "rules/elimination_rules.h"
 #include "tests/rules/tank_picture.h"
 
 namespace quorvel {

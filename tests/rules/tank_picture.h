@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/rules/tank.h"
+#include "rules/tank.h"
 
 namespace quorvel::testing {
 
