@@ -6,6 +6,8 @@
 
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
+#include "platform/desktop/remembered_window.h"
+#include "platform/desktop/time_of_day.h"
 #include "platform/executable_location.h"
 
 namespace quorvel {
@@ -49,9 +51,6 @@ int runDesktop(const CommandLine& commandLine) {
                          failure.reason.c_str());
             return 1;
         }
-        // The window goes on answering while a drawing command runs, so closing it or Ctrl+C
-        // ends the program even then.
-        machine->posixRunner.setWhileWaiting([&] { machine->events.handlePendingEvents(); });
         const int status = runProgram(machine->platform());
         desktop::savePreferences(preferencesFile, desktop::preferencesToKeep(*machine, options));
         if (machine->recorder && !machine->events.endedByPlayer())

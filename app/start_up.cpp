@@ -12,8 +12,8 @@ void startUp(Program& program) {
     platform.screen.selectPages(0, 0);
     platform.screen.clearScreen();
     platform.random.seedRandom(platform.clock.secondsSinceMidnight());
+    // A fresh record: every rule and the sound on, and the default falling delay.
     program.settings = Settings{};
-    program.settings.fallDelay = 0.2f;
     platform.screen.printText(23, 1, "Please Wait.....");
     buildGlyphAtlas(platform.screen, platform.commandRunner, program.glyphAtlas);
     buildDigitClips(platform.screen, platform.commandRunner, program.digitClips);

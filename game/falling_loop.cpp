@@ -24,12 +24,32 @@ struct FallingBlock {
 
 enum class Fall { Landed, Quit };
 
+void notePlaying(Platform& platform, bool playing) {
+    if (platform.playNotice != nullptr)
+        platform.playNotice->notePlaying(playing);
+}
+
+// A game is in play from its first block to its end, but for the pause prompt: the backend may
+// pause it then (as if ESC were pressed) when the window or page loses the player.
+class InPlay {
+  public:
+    explicit InPlay(Platform& platform) : platform_(platform) { notePlaying(platform_, true); }
+    ~InPlay() { notePlaying(platform_, false); }
+    InPlay(const InPlay&) = delete;
+    InPlay& operator=(const InPlay&) = delete;
+
+  private:
+    Platform& platform_;
+};
+
 // Asks whether to quit; false when the player answered ESC. The answer is read with waitKey,
 // so an arrow key gives only its NUL here and its scan code stays held back by the Keyboard.
 bool resumeAfterPause(Program& program) {
     drawPausePrompt(program);
+    notePlaying(program.platform, false);
     if (program.platform.keyboard.waitKey() == keys::EscapeKey)
         return false;
+    notePlaying(program.platform, true);
     erasePausePrompt(program);
     return true;
 }
@@ -89,15 +109,18 @@ void waitForEscape(Program& program) {
 void runFallingLoop(Program& program) {
     GameState& game = program.gameState;
     clearTank(game.tank);
-    // Where the player steers a block does not change the order of the spawn columns.
-    for (int spawnColumn = 1; !isColumnFull(game.tank, spawnColumn);
-         spawnColumn = columnRightOf(spawnColumn)) {
-        FallingBlock block{pickDigit(program.platform.random), spawnColumn, 1};
-        if (letBlockFall(program, block) == Fall::Quit)
-            return;
-        // The block's picture already stands where it landed.
-        setCell(game.tank, block.column, block.row, static_cast<std::int16_t>(block.digit));
-        settleLandingRow(program, block.row);
+    {
+        InPlay inPlay(program.platform);
+        // Where the player steers a block does not change the order of the spawn columns.
+        for (int spawnColumn = 1; !isColumnFull(game.tank, spawnColumn);
+             spawnColumn = columnRightOf(spawnColumn)) {
+            FallingBlock block{pickDigit(program.platform.random), spawnColumn, 1};
+            if (letBlockFall(program, block) == Fall::Quit)
+                return;
+            // The block's picture already stands where it landed.
+            setCell(game.tank, block.column, block.row, static_cast<std::int16_t>(block.digit));
+            settleLandingRow(program, block.row);
+        }
     }
     drawGameOverText(program);
     waitForEscape(program);

@@ -5,11 +5,14 @@
 
 namespace quorvel {
 
+// Seconds a falling block waits in each row until the player chooses otherwise.
+inline constexpr float DefaultFallDelay = 0.2f;
+
 // The choices that shape a game. Switches are off flags: 0 means on, anything else off.
 struct Settings {
     // Indexed 1 to 4 through ruleOffAt; element 0 of the array is rule 1.
     std::array<std::int16_t, 4> ruleOff{0, 0, 0, 0};
-    float fallDelay = 0.2f;
+    float fallDelay = DefaultFallDelay;
     float soundOff = 0.0f;
 
     std::int16_t& ruleOffAt(int rule) { return ruleOff[rule - 1]; }

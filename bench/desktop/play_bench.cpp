@@ -15,6 +15,7 @@
 
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
+#include "platform/desktop/time_of_day.h"
 #include "platform/program_end.h"
 
 namespace quorvel::desktop {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/desktop/desktop_machine.h"
+#include "platform/desktop/time_of_day.h"
 
 namespace quorvel::desktop {
 namespace {
@@ -30,7 +31,7 @@ class OnsetRecorder {
     OnsetRecorder() { onsets_.reserve(4096); }
 
     static void capture(void* self, Uint8* stream, int length) {
-        const long long arrived = ProgramTimeline::steadyNanoseconds();
+        const long long arrived = realtime::ProgramTimeline::steadyNanoseconds();
         static_cast<OnsetRecorder*>(self)->take(reinterpret_cast<const std::int16_t*>(stream),
                                                 length / 2, arrived);
     }
@@ -117,8 +118,8 @@ int measure(int steps) {
     for (int step = 0; step < steps; ++step) {
         const int x = 21 + (step % 10) * 26;
         platform.screen.fillBox(x, 31, x + 24, 55, static_cast<std::uint8_t>(1 + step % 14));
-        machine.events.presentNow();
-        presented.push_back(ProgramTimeline::steadyNanoseconds());
+        machine.events.present(true);
+        presented.push_back(realtime::ProgramTimeline::steadyNanoseconds());
         platform.speaker.playTone(440, 0.5f);
         const float start = platform.clock.secondsSinceMidnight();
         while (platform.clock.secondsSinceMidnight() - start < 0.2f)

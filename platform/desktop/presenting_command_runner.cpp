@@ -1,13 +1,13 @@
 #include "platform/desktop/presenting_command_runner.h"
 
-#include "platform/desktop/sdl_events.h"
+#include "platform/realtime/yield_point.h"
 
 namespace quorvel::desktop {
 
 void PresentingCommandRunner::runCommand(std::string_view commandLine) {
-    events_.presentNow();
+    yield_.showBeforeWork();
     runner_.runCommand(commandLine);
-    events_.handlePendingEvents();
+    yield_.pass();
 }
 
 }  // namespace quorvel::desktop

@@ -4,24 +4,26 @@
 
 #include "platform/command_runner.h"
 
+namespace quorvel::realtime {
+class YieldPoint;
+}
+
 namespace quorvel::desktop {
 
-class SdlEvents;
-
-// Runs drawing commands so that the window never waits for them. What the game drew before a
-// command is on view before the command starts (start-up's "Please Wait....." before the first
-// of its drawing commands); while a command runs, the runner it wraps calls back every few
-// milliseconds, and the window's events are handled then, so it keeps its picture and takes keys;
-// afterwards what the command drew is shown, if it is on the shown page.
+// Runs drawing commands so that the window never waits for them. A command holds the game, so
+// what the game drew before it is on view before it starts (start-up's "Please Wait....." before
+// the first of its drawing commands); while it runs, the runner it wraps calls back every few
+// milliseconds (see run_desktop.cpp), and the window's events are handled then, so it keeps its
+// picture and takes keys.
 class PresentingCommandRunner final : public CommandRunner {
   public:
-    PresentingCommandRunner(CommandRunner& runner, SdlEvents& events)
-        : runner_(runner), events_(events) {}
+    PresentingCommandRunner(CommandRunner& runner, realtime::YieldPoint& yield)
+        : runner_(runner), yield_(yield) {}
     void runCommand(std::string_view commandLine) override;
 
   private:
     CommandRunner& runner_;
-    SdlEvents& events_;
+    realtime::YieldPoint& yield_;
 };
 
 }  // namespace quorvel::desktop

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "platform/desktop/hushed_output.h"
-#include "platform/desktop/program_timeline.h"
 #include "platform/desktop/sound_driver_choice.h"
+#include "platform/realtime/program_timeline.h"
 
 namespace quorvel::desktop {
 
@@ -54,7 +54,7 @@ SdlAudio::SdlAudio(int volumePercent) {
     wanted_.samples = obtained.samples;
     synth_ = std::make_unique<ToneSynth>(obtained.freq, leadInNanoseconds(obtained));
     synth_->setVolume(volumePercent);
-    quietFrom_ = ProgramTimeline::steadyNanoseconds();
+    quietFrom_ = realtime::ProgramTimeline::steadyNanoseconds();
     SDL_PauseAudioDevice(device_, 0);
     keeper_ = std::thread([this] { keepDevice(); });
 }
@@ -138,7 +138,7 @@ void SdlAudio::keepDevice() {
         if (device_ != 0) {
             const long long closeAt =
                 quietFrom_ + static_cast<long long>(IdleCloseSeconds * NanosecondsPerSecond);
-            const long long now = ProgramTimeline::steadyNanoseconds();
+            const long long now = realtime::ProgramTimeline::steadyNanoseconds();
             if (now >= closeAt && synth_->idle()) {
                 const SDL_AudioDeviceID device = device_;
                 device_ = 0;
@@ -158,7 +158,7 @@ void SdlAudio::keepDevice() {
 
 void SdlAudio::fill(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
-    const long long now = ProgramTimeline::steadyNanoseconds();
+    const long long now = realtime::ProgramTimeline::steadyNanoseconds();
     std::lock_guard lock(audio->mutex_);
     audio->synth_->render(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
                                                   static_cast<std::size_t>(length) / 2),

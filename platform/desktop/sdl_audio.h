@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/desktop/paced_speaker.h"
 #include "platform/desktop/tone_synth.h"
+#include "platform/realtime/tone_sink.h"
 
 namespace quorvel::desktop {
 
@@ -19,7 +19,7 @@ namespace quorvel::desktop {
 // thread waking at every buffer, so a device with nothing queued for IdleCloseSeconds is closed,
 // and opened again, by a thread of its own, when the next tone comes. Opening takes a few
 // milliseconds; the tone is placed by its own time, so at most its first moments are lost.
-class SdlAudio final : public ToneSink {
+class SdlAudio final : public realtime::ToneSink {
   public:
     explicit SdlAudio(int volumePercent = 100);
     ~SdlAudio() override;

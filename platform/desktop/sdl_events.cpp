@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/desktop/program_timeline.h"
 #include "platform/desktop/sdl_display.h"
 #include "platform/program_end.h"
+#include "platform/realtime/key_queue.h"
+#include "platform/realtime/play_state.h"
+#include "platform/realtime/program_timeline.h"
 
 namespace quorvel::desktop {
 
@@ -15,9 +17,9 @@ constexpr int LongestWaitMilliseconds = 1000;
 
 }  // namespace
 
-SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue,
-                     bool focusPause)
-    : display_(display), screen_(screen), queue_(queue), focusPause_(focusPause) {
+SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, realtime::KeyQueue& queue,
+                     realtime::PlayState& play, bool focusPause)
+    : display_(display), screen_(screen), queue_(queue), play_(play), focusPause_(focusPause) {
     // The mouse means nothing to the game; its motion would only wake the waits.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                         SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
@@ -26,11 +28,13 @@ SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& qu
     SDL_StartTextInput();
 }
 
-void SdlEvents::presentNow() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
-        handle(event);
-    display_.presentIfChanged(screen_);
+std::optional<long long> SdlEvents::present(bool atOnce) {
+    if (atOnce) {
+        display_.presentIfChanged(screen_);
+        return std::nullopt;
+    }
+    display_.presentIfDue(screen_);
+    return display_.nanosecondsUntilDue(screen_);
 }
 
 void SdlEvents::endProgram() {
@@ -61,9 +65,9 @@ void SdlEvents::handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 endProgram();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focusPause_)
-                queue_.wantPause();
+                play_.wantPause();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                queue_.forgetPause();
+                play_.forgetPause();
             display_.noteWindowEvent(event.window);
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -75,11 +79,11 @@ void SdlEvents::handle(const SDL_Event& event) {
     }
 }
 
-void SdlEvents::handlePendingEvents() {
-    // The falling loop asks for pending events twice a poll, right after a wait that has just
+void SdlEvents::takeEvents() {
+    // The falling loop takes events twice a poll, right after a wait that has just
     // fetched them from the window system; fetching again so soon finds nothing new and costs a
     // round of system calls, so then only the events already fetched are taken.
-    const long long now = ProgramTimeline::steadyNanoseconds();
+    const long long now = realtime::ProgramTimeline::steadyNanoseconds();
     const bool fetch = now - lastFetchNanoseconds_ >= RefetchNanoseconds;
     if (fetch) {
         SDL_PumpEvents();
@@ -88,14 +92,9 @@ void SdlEvents::handlePendingEvents() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         handle(event);
-    display_.presentIfDue(screen_);
 }
 
-void SdlEvents::waitForEvents(std::optional<long long> timeoutNanoseconds) {
-    display_.presentIfDue(screen_);
-    std::optional<long long> timeout = timeoutNanoseconds;
-    if (std::optional<long long> due = display_.nanosecondsUntilDue(screen_))
-        timeout = timeout ? std::min(*timeout, *due) : *due;
+void SdlEvents::sleep(std::optional<long long> timeout) {
     int milliseconds = LongestWaitMilliseconds;
     if (timeout) {
         const long long rounded = (std::max(0LL, *timeout) + 999'999) / 1'000'000;
@@ -108,8 +107,7 @@ void SdlEvents::waitForEvents(std::optional<long long> timeoutNanoseconds) {
         while (SDL_PollEvent(&event) != 0)
             handle(event);
     }
-    lastFetchNanoseconds_ = ProgramTimeline::steadyNanoseconds();
-    display_.presentIfDue(screen_);
+    lastFetchNanoseconds_ = realtime::ProgramTimeline::steadyNanoseconds();
 }
 
 }  // namespace quorvel::desktop

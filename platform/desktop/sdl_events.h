@@ -2,31 +2,36 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/desktop/key_mapping.h"
-#include "platform/desktop/paced_key_source.h"
+#include "platform/realtime/host.h"
 
 namespace quorvel {
 class PageScreen;
 }
 
+namespace quorvel::realtime {
+class KeyQueue;
+class PlayState;
+}  // namespace quorvel::realtime
+
 namespace quorvel::desktop {
 
 class SdlDisplay;
 
-// The SDL event queue: keys join the KeyQueue, window events reach the display, and closing the
-// window, Ctrl+C or Ctrl+Break end the program (ProgramEnd, status 0) from inside the platform
-// call that saw them. Every wait presents the page first if it is due.
-class SdlEvents final : public EventWaiter {
+// The window's side of the yield point. Keys join the KeyQueue, window events reach the
+// display, and closing the window, Ctrl+C or Ctrl+Break end the program (ProgramEnd, status 0)
+// from inside the call that saw them. The display shows at most one picture a refresh.
+class SdlEvents final : public realtime::Host {
   public:
-    // With focusPause, the window losing the keyboard asks the KeyQueue for a pause.
-    SdlEvents(SdlDisplay& display, const PageScreen& screen, KeyQueue& queue,
-              bool focusPause = false);
+    // With focusPause, the window losing the keyboard asks the PlayState for a pause.
+    SdlEvents(SdlDisplay& display, const PageScreen& screen, realtime::KeyQueue& queue,
+              realtime::PlayState& play, bool focusPause = false);
 
-    void handlePendingEvents() override;
-    void waitForEvents(std::optional<long long> timeoutNanoseconds) override;
-
-    // Presents the shown page at once if it changed since the last present.
-    void presentNow();
+    void takeEvents() override;
+    std::optional<long long> present(bool atOnce) override;
+    void sleep(std::optional<long long> nanoseconds) override;
 
     // Whether the player ended the program (as opposed to the game ending by itself).
     bool endedByPlayer() const { return endedByPlayer_; }
@@ -37,7 +42,8 @@ class SdlEvents final : public EventWaiter {
 
     SdlDisplay& display_;
     const PageScreen& screen_;
-    KeyQueue& queue_;
+    realtime::KeyQueue& queue_;
+    realtime::PlayState& play_;
     KeyTranslator translator_;
     bool endedByPlayer_ = false;
     bool focusPause_;

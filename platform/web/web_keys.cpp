@@ -10,8 +10,10 @@ std::optional<WebKey> decodeWebKey(int code) {
     WebKey press;
     press.repeated = (code & RepeatFlag) != 0;
     code &= ~RepeatFlag;
-    if (code == BreakCode) {
-        press.endProgram = true;
+    if (code == BreakCode || code == PauseWantedCode || code == PauseForgottenCode) {
+        press.effect = code == BreakCode         ? WebKeyEffect::EndProgram
+                       : code == PauseWantedCode ? WebKeyEffect::WantPause
+                                                 : WebKeyEffect::ForgetPause;
         return press;
     }
     if (code >= 1 && code <= 126) {

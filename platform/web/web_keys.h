@@ -10,16 +10,23 @@ namespace quorvel::web {
 //   1 to 126            the character typed (letters as typed, digits, ESC 27, Enter 13, ...)
 //   ExtendedBase + n    an extended key with scan code n (arrows, Home, F1, ...)
 //   AltBase + c         Alt held with the key whose US-layout letter or digit is c ('A'..'Z',
-//   '0'..'9') BreakCode           Ctrl+Break
+//   '0'..'9')
+//   BreakCode           Ctrl+Break
+//   PauseWantedCode     the page was hidden or lost the focus: a game in play is to pause
+//   PauseForgottenCode  the page has the focus again
 // RepeatFlag is added to a press that is the key's own repeat while held.
 inline constexpr int ExtendedBase = 256;
 inline constexpr int AltBase = 512;
 inline constexpr int BreakCode = 1024;
+inline constexpr int PauseWantedCode = 1025;
+inline constexpr int PauseForgottenCode = 1026;
 inline constexpr int RepeatFlag = 2048;
 
+enum class WebKeyEffect { Key, EndProgram, WantPause, ForgetPause };
+
 struct WebKey {
-    bool endProgram = false;
-    std::string key;  // when not endProgram
+    WebKeyEffect effect = WebKeyEffect::Key;
+    std::string key;  // for WebKeyEffect::Key
     bool repeated = false;
 };
 

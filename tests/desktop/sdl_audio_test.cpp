@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/desktop/program_timeline.h"
+#include "platform/realtime/program_timeline.h"
 
 namespace quorvel::desktop {
 namespace {
@@ -33,13 +33,13 @@ TEST(SdlAudio, TheDeviceIsClosedWhileNothingPlaysAndOpenedAgainForTheNextTone) {
         std::chrono::milliseconds(static_cast<int>(SdlAudio::IdleCloseSeconds * 1000) + 1000);
     EXPECT_TRUE(becomes([&] { return !audio.deviceOpen(); }, closeWithin));
 
-    audio.playTone(440, 0.05, ProgramTimeline::steadyNanoseconds());
+    audio.playTone(440, 0.05, realtime::ProgramTimeline::steadyNanoseconds());
     EXPECT_TRUE(becomes([&] { return audio.deviceOpen(); }, 2000ms));
     // A game's ticks keep it open: one every 0.3 s at the slowest falling delay.
     for (int tick = 0; tick < 8; ++tick) {
         std::this_thread::sleep_for(300ms);
         EXPECT_TRUE(audio.deviceOpen()) << tick;
-        audio.playTone(150, 0.027, ProgramTimeline::steadyNanoseconds());
+        audio.playTone(150, 0.027, realtime::ProgramTimeline::steadyNanoseconds());
     }
     EXPECT_TRUE(becomes([&] { return !audio.deviceOpen(); }, closeWithin));
     unsetenv("SDL_AUDIODRIVER");

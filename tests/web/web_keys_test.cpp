@@ -31,13 +31,13 @@ TEST(WebKeysTest, CodesBecomeThePcKeyStrings) {
     for (const KeyCase& c : cases) {
         std::optional<WebKey> press = decodeWebKey(c.code);
         ASSERT_TRUE(press) << c.code;
-        EXPECT_FALSE(press->endProgram) << c.code;
+        EXPECT_EQ(press->effect, WebKeyEffect::Key) << c.code;
         EXPECT_FALSE(press->repeated) << c.code;
         EXPECT_EQ(press->key, c.key) << c.code;
     }
 }
 
-TEST(WebKeysTest, RepeatsAreMarkedAndBreakEndsTheProgram) {
+TEST(WebKeysTest, RepeatsAreMarkedAndTheSignalsAreNoKeys) {
     std::optional<WebKey> held = decodeWebKey((ExtendedBase + keys::ScanRight) | RepeatFlag);
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->repeated);
@@ -45,12 +45,14 @@ TEST(WebKeysTest, RepeatsAreMarkedAndBreakEndsTheProgram) {
 
     std::optional<WebKey> breakKey = decodeWebKey(BreakCode);
     ASSERT_TRUE(breakKey);
-    EXPECT_TRUE(breakKey->endProgram);
+    EXPECT_EQ(breakKey->effect, WebKeyEffect::EndProgram);
+    EXPECT_EQ(decodeWebKey(PauseWantedCode)->effect, WebKeyEffect::WantPause);
+    EXPECT_EQ(decodeWebKey(PauseForgottenCode)->effect, WebKeyEffect::ForgetPause);
 }
 
 TEST(WebKeysTest, NumbersThatStandForNoKeyAreDropped) {
     for (int code : {-1, 0, 127, 200, ExtendedBase, AltBase + '!', AltBase + 'a' - 'A' + 'Z' + 1,
-                     BreakCode + 1, 4000}) {
+                     PauseForgottenCode + 1, 4000}) {
         EXPECT_FALSE(decodeWebKey(code)) << code;
     }
 }

@@ -10,8 +10,9 @@ const quorvel = (() => {
   const ExtendedBase = 256;
   const AltBase = 512;
   const BreakCode = 1024;
+  const PauseWantedCode = 1025;
+  const PauseForgottenCode = 1026;
   const RepeatFlag = 2048;
-  const Escape = 27;
 
   const screen = document.getElementById('screen');
   const screenContext = screen.getContext('2d');
@@ -92,17 +93,18 @@ const quorvel = (() => {
     pushKey(code, event.repeat);
   });
 
-  // A hidden page or one that lost the focus pauses a falling block at the ESC prompt.
-  function pauseIfPlaying() {
-    if (state.playing) {
-      state.playing = false;
-      pushKey(Escape, false);
-    }
+  // A hidden page or one that lost the focus pauses a falling block at the ESC prompt; the
+  // program knows whether a block is falling, and pauses it as soon as one is.
+  function signal(code) {
+    if (state.ended) return;
+    state.keys.push(code);
+    wakeProgram();
   }
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) pauseIfPlaying();
+    if (document.hidden) signal(PauseWantedCode);
   });
-  window.addEventListener('blur', pauseIfPlaying);
+  window.addEventListener('blur', () => signal(PauseWantedCode));
+  window.addEventListener('focus', () => signal(PauseForgottenCode));
 
   // The 4:3 shape of the monitor the game was made for, as large as the page allows; whole
   // multiples into the canvas keep every pixel sharp, the browser scales smoothly the rest.

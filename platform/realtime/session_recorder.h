@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::desktop {
+namespace quorvel::realtime {
 
 // Writes a desktop session as a headless script: its start time, every key with the time that
 // passed before it, and a shot of the screen at the end. The file is a whole script at every
@@ -49,4 +49,4 @@ class SessionRecorder {
     long long pendingUnits_ = 0;
 };
 
-}  // namespace quorvel::desktop
+}  // namespace quorvel::realtime

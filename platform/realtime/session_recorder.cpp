@@ -1,4 +1,4 @@
-#include "platform/desktop/session_recorder.h"
+#include "platform/realtime/session_recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/desktop/program_timeline.h"
 #include "platform/key_codes.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
+#include "platform/realtime/program_timeline.h"
 
-namespace quorvel::desktop {
+namespace quorvel::realtime {
 
 namespace {
 
@@ -170,4 +170,4 @@ void SessionRecorder::finishAtOwnEnd() {
     writeAt(lastKeyOffset_, shotLine_ + lastKeyLine_);
 }
 
-}  // namespace quorvel::desktop
+}  // namespace quorvel::realtime

@@ -1,15 +1,15 @@
-#include "platform/desktop/session_recorder.h"
+#include "platform/realtime/session_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/desktop/program_timeline.h"
 #include "platform/headless/script.h"
 #include "platform/key_codes.h"
 #include "platform/program_end.h"
+#include "platform/realtime/program_timeline.h"
 #include "tests/support/test_machine.h"
 
-namespace quorvel::desktop {
+namespace quorvel::realtime {
 namespace {
 
 using testing::readFile;
@@ -133,4 +133,4 @@ TEST(SessionRecorder, AnUnwritableFileIsAFatalError) {
 }
 
 }  // namespace
-}  // namespace quorvel::desktop
+}  // namespace quorvel::realtime

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <functional>
 
-namespace quorvel::desktop {
+namespace quorvel::realtime {
 
-// The program's own time on the desktop, counted like the headless timeline in millionths of a
-// clock tick. Two instants are kept: real time from the monotonic clock, and the logical time the
-// game's clock shows. Logical time moves only where a headless replay moves its virtual time (an
-// empty poll steps to the next tick, a blocking read catches up, a tone waits for the one before),
-// and never beyond real time, so a recorded session replays with the same clock readings.
+// The program's own time in the window and the page, counted like the headless timeline in
+// millionths of a clock tick. Two instants are kept: real time from the monotonic clock, and the
+// logical time the game's clock shows. Logical time moves only where a headless replay moves its
+// virtual time (an empty poll steps to the next tick, a blocking read catches up, a tone waits for
+// the one before), and never beyond real time, so a recorded session replays with the same clock
+// readings.
 class ProgramTimeline {
   public:
     static constexpr long long UnitsPerTick = 1'000'000;
@@ -45,4 +46,4 @@ class ProgramTimeline {
     long long logical_;
 };
 
-}  // namespace quorvel::desktop
+}  // namespace quorvel::realtime

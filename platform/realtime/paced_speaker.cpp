@@ -1,25 +1,26 @@
-#include "platform/desktop/paced_speaker.h"
+#include "platform/realtime/paced_speaker.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/clock.h"
-#include "platform/desktop/paced_key_source.h"
-#include "platform/desktop/program_timeline.h"
+#include "platform/realtime/program_timeline.h"
+#include "platform/realtime/tone_sink.h"
+#include "platform/realtime/yield_point.h"
 
-namespace quorvel::desktop {
+namespace quorvel::realtime {
 
 void PacedSpeaker::playTone(std::int16_t frequency, float durationTicks) {
-    waits_.noteTone();
     // The new tone starts where the last one ends, as on the headless timeline, so a sweep keeps
     // its pace however late the wait wakes.
     const long long start = std::max(timeline_.logical(), toneEnd_);
     const double ticks = durationTicks > 0 ? static_cast<double>(durationTicks) : 0.0;
     if (sink_ != nullptr && ticks > 0)
         sink_->playTone(frequency, ticks * TickSeconds, timeline_.steadyNanosecondsAt(start));
-    waits_.waitUntil(toneEnd_);
+    timeline_.forgiveStall();
+    yield_.wait(toneEnd_, false);
     timeline_.advanceTo(start);
     toneEnd_ = start + std::llround(ticks * static_cast<double>(ProgramTimeline::UnitsPerTick));
 }
 
-}  // namespace quorvel::desktop
+}  // namespace quorvel::realtime

@@ -1,11 +1,11 @@
-#include "platform/desktop/program_timeline.h"
+#include "platform/realtime/program_timeline.h"
 
 #include <chrono>
 #include <cmath>
 
 #include "platform/clock.h"
 
-namespace quorvel::desktop {
+namespace quorvel::realtime {
 
 namespace {
 
@@ -52,4 +52,4 @@ void ProgramTimeline::forgiveStall() {
     }
 }
 
-}  // namespace quorvel::desktop
+}  // namespace quorvel::realtime

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/key_source.h"
+
+namespace quorvel::realtime {
+
+class KeyQueue;
+class PlayState;
+class ProgramTimeline;
+class SessionRecorder;
+class YieldPoint;
+
+// The keyboard queue over real time. An empty poll waits for the next clock tick (or a key) and
+// steps the clock by that tick; a blocking read waits for a key and catches the clock up. Nothing
+// spins, no key and no tick is late, and the clock moves exactly as a headless replay of the
+// recorded session moves it. A pause the PlayState has due comes as an ESC at a poll.
+class PacedKeySource final : public KeySource {
+  public:
+    PacedKeySource(ProgramTimeline& timeline, KeyQueue& queue, YieldPoint& yield, PlayState& play,
+                   SessionRecorder* recorder)
+        : timeline_(timeline), queue_(queue), yield_(yield), play_(play), recorder_(recorder) {}
+
+    std::optional<std::string> takeKey(KeyWait wait) override;
+
+    // Called whenever the game reads the keyboard.
+    void callOnKeyboardRead(std::function<void()> call) { onKeyboardRead_ = std::move(call); }
+
+  private:
+    std::optional<std::string> takeQueued();
+    void passTimeTo(long long units);
+
+    ProgramTimeline& timeline_;
+    KeyQueue& queue_;
+    YieldPoint& yield_;
+    PlayState& play_;
+    SessionRecorder* recorder_;
+    std::function<void()> onKeyboardRead_;
+};
+
+}  // namespace quorvel::realtime

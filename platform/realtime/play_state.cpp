@@ -1,0 +1,20 @@
+#include "platform/realtime/play_state.h"
+
+namespace quorvel::realtime {
+
+void PlayState::notePlaying(bool playing) {
+    if (playing == playing_)
+        return;
+    playing_ = playing;
+    if (onChange_)
+        onChange_(playing);
+}
+
+bool PlayState::takeDuePause() {
+    if (!playing_ || !pauseWanted_)
+        return false;
+    pauseWanted_ = false;
+    return true;
+}
+
+}  // namespace quorvel::realtime

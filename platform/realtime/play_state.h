@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "platform/play_notice.h"
+
+namespace quorvel::realtime {
+
+// Whether a game is in play, as the falling loop tells it, and the pause that a window or page
+// asks for when it loses the player. A pause becomes the ESC of the next poll of a game in play,
+// which the game answers with its pause prompt; anywhere else ESC means something else, so the
+// wish waits for play. It stands until a game in play takes it or the player is back, so losing
+// the player while a game is still being set up pauses it as soon as it is in play.
+class PlayState final : public PlayNotice {
+  public:
+    void notePlaying(bool playing) override;
+    bool playing() const { return playing_; }
+    // Called with the new value whenever it changes.
+    void callOnChange(std::function<void(bool)> call) { onChange_ = std::move(call); }
+
+    void wantPause() { pauseWanted_ = true; }
+    void forgetPause() { pauseWanted_ = false; }
+    // Whether a pause is due now: wanted, with a game in play. Taking it ends the wish.
+    bool takeDuePause();
+
+  private:
+    bool playing_ = false;
+    bool pauseWanted_ = false;
+    std::function<void(bool)> onChange_;
+};
+
+}  // namespace quorvel::realtime

@@ -1,0 +1,48 @@
+#include "platform/realtime/yield_point.h"
+
+#include <algorithm>
+
+#include "platform/realtime/host.h"
+#include "platform/realtime/key_queue.h"
+#include "platform/realtime/program_timeline.h"
+
+namespace quorvel::realtime {
+
+void YieldPoint::pass() {
+    host_.takeEvents();
+}
+
+bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
+                            std::optional<long long>& remaining) const {
+    if (untilKey && !queue_.empty())
+        return true;
+    if (!untilUnits) {
+        remaining.reset();
+        return false;
+    }
+    remaining = timeline_.nanosecondsUntil(*untilUnits);
+    return *remaining <= 0;
+}
+
+void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey) {
+    host_.takeEvents();
+    std::optional<long long> remaining;
+    while (!waitIsOver(untilUnits, untilKey, remaining)) {
+        std::optional<long long> sleep = remaining;
+        if (std::optional<long long> due = host_.present(false))
+            sleep = sleep ? std::min(*sleep, *due) : *due;
+        host_.sleep(sleep);
+    }
+}
+
+void YieldPoint::showBeforeWork() {
+    host_.takeEvents();
+    host_.present(true);
+}
+
+void YieldPoint::whileWorking() {
+    host_.takeEvents();
+    host_.present(false);
+}
+
+}  // namespace quorvel::realtime

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+
+namespace quorvel::realtime {
+
+class Host;
+class KeyQueue;
+class ProgramTimeline;
+
+// The one place where the game yields to its backend. Every wait of the game passes through it:
+// a key read and a clock read (PacedKeySource, PacedClock), a tone's wait for the tone before it
+// (PacedSpeaker) and a drawing command's run (the backend's command runner). Events are taken at
+// every pass, so keys join the queue and the window answers.
+//
+// The picture is shown only where the game really waits: while time has to pass or a key is
+// waited for. A pass that waits for nothing (a clock read, a poll that finds a key, a tone whose
+// predecessor has ended) shows nothing, so a picture the game is about to change at once, such as
+// a falling block blanked just before its redraw one row lower, never reaches the screen.
+class YieldPoint {
+  public:
+    YieldPoint(const ProgramTimeline& timeline, Host& host, const KeyQueue& queue)
+        : timeline_(timeline), host_(host), queue_(queue) {}
+
+    // The game goes on at once: events are taken, nothing is shown.
+    void pass();
+    // The game waits until real time reaches the instant of the timeline (none: no end) or, with
+    // untilKey, until a key is queued, whichever comes first. Returns at once, showing nothing,
+    // when there is nothing to wait for.
+    void wait(std::optional<long long> untilUnits, bool untilKey);
+    // The game is about to be held by work outside it (a drawing command): what it drew is shown
+    // now.
+    void showBeforeWork();
+    // Called now and then while that work goes on: events are taken and the picture is shown when
+    // the window needs it.
+    void whileWorking();
+
+  private:
+    bool waitIsOver(std::optional<long long> untilUnits, bool untilKey,
+                    std::optional<long long>& remaining) const;
+
+    const ProgramTimeline& timeline_;
+    Host& host_;
+    const KeyQueue& queue_;
+};
+
+}  // namespace quorvel::realtime

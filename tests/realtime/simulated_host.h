@@ -1,0 +1,69 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/realtime/host.h"
+#include "platform/realtime/key_queue.h"
+
+namespace quorvel::realtime::testing {
+
+constexpr long long Millisecond = 1'000'000;
+constexpr long long Second = 1000 * Millisecond;
+
+// A backend whose monotonic clock only moves when it sleeps, with key presses that come at set
+// moments on it. It counts its sleeps and calls back at every present.
+class SimulatedHost final : public Host {
+  public:
+    struct Press {
+        long long at;
+        std::string key;
+    };
+    explicit SimulatedHost(KeyQueue& queue, std::vector<Press> presses = {})
+        : queue_(queue), presses_(std::move(presses)) {}
+
+    long long now = 7 * Second;
+    int sleeps = 0;
+    int presents = 0;
+    // Called before the events are taken, e.g. to lose the keyboard.
+    std::function<void()> beforeEvents;
+    std::function<void()> onPresent;
+
+    void takeEvents() override {
+        if (beforeEvents)
+            beforeEvents();
+        while (next_ < presses_.size() && presses_[next_].at <= now)
+            queue_.push(presses_[next_++].key, false);
+    }
+    std::optional<long long> present(bool) override {
+        ++presents;
+        if (onPresent)
+            onPresent();
+        return std::nullopt;
+    }
+    void sleep(std::optional<long long> timeout) override {
+        ++sleeps;
+        const bool pressComes =
+            next_ < presses_.size() && (!timeout || presses_[next_].at <= now + *timeout);
+        if (pressComes) {
+            now = std::max(now, presses_[next_].at);
+        } else if (timeout) {
+            now += *timeout;
+        } else {
+            throw std::runtime_error("a blocking read with no key left to come");
+        }
+        takeEvents();
+    }
+
+  private:
+    KeyQueue& queue_;
+    std::vector<Press> presses_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace quorvel::realtime::testing
