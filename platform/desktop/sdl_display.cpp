@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
+#include <vector>
 
-#include "platform/desktop/gpu_probe.h"
+#include "platform/desktop/drawing_path_choice.h"
 #include "platform/desktop/hushed_output.h"
-#include "platform/desktop/palette_conversion.h"
 #include "platform/desktop/window_icon.h"
 #include "platform/page_screen.h"
 #include "platform/png_writer.h"
@@ -17,80 +14,8 @@ namespace quorvel::desktop {
 
 namespace {
 
-bool variableSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-std::string sdlError(const char* what) {
-    return std::string(what) + ": " + SDL_GetError();
-}
-
 // Room left on the desktop for the window's frame and title bar.
 constexpr int FrameAllowance = 64;
-
-bool softwareRenderingAsked() {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
-}
-
-bool rendererAsked() {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    return driver != nullptr && *driver != '\0';
-}
-
-// Four bytes a pixel with eight bits a channel: the picture can be written or converted cheaply.
-bool surfaceFormatUsable(Uint32 format) {
-    return format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(format) &&
-           SDL_BYTESPERPIXEL(format) == 4;
-}
-
-// Formats whose pixels are the scaler's own 0xAARRGGBB words, the alpha ignored or opaque.
-bool writesPictureDirectly(const SDL_Surface& surface) {
-    return (surface.format->format == SDL_PIXELFORMAT_RGB888 ||
-            surface.format->format == SDL_PIXELFORMAT_ARGB8888) &&
-           surface.pitch % static_cast<int>(sizeof(std::uint32_t)) == 0;
-}
-
-}  // namespace
-
-SdlVideo::SdlVideo() {
-    if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY")) {
-        throw NoDisplay{"no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
-    }
-    // Without a Wayland display SDL would try Wayland anyway, and its library complains on
-    // standard error before SDL goes on; X11 is then the only display there can be.
-    if (!variableSet("WAYLAND_DISPLAY") && !variableSet("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    hushSdlLog();
-    // A renderer named in SDL_RENDER_DRIVER is taken as it is; there is nothing to ask.
-    if (!rendererAsked())
-        gpuProbe_ = std::make_unique<GpuProbe>();
-    int initialised = 0;
-    {
-        HushedOutput hushed;
-        initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-    if (initialised != 0)
-        throw NoDisplay{sdlError("cannot open the display")};
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-        std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0) {
-        SDL_Quit();
-        throw NoDisplay{std::string("no display (SDL chose its ") + (driver ? driver : "unknown") +
-                        " video driver, which shows no window)"};
-    }
-}
-
-bool SdlVideo::gpuRenderer() {
-    return gpuProbe_ != nullptr && gpuProbe_->gpuRenderer();
-}
-
-SdlVideo::~SdlVideo() {
-    SDL_Quit();
-}
-
-namespace {
 
 std::optional<SDL_Rect> usableDesktop() {
     SDL_Rect usable{};
@@ -149,74 +74,30 @@ void setIcon(SDL_Window* window, const std::string& clipsPath) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video)
-    : squarePixels_(options.squarePixels) {
-    const std::optional<int> fitting = fittingScale(squarePixels_);
+SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) {
+    const bool squarePixels = options.squarePixels;
+    const std::optional<int> fitting = fittingScale(squarePixels);
     int scale = options.scale.value_or(fitting.value_or(1));
     if (options.scale && fitting && *options.scale > *fitting) {
         std::fprintf(stderr, "quorvel: --scale %d does not fit on the desktop; using --scale %d\n",
                      *options.scale, *fitting);
         scale = *fitting;
     }
-    const PixelSize scaled = windowSize(scale, squarePixels_);
+    const PixelSize scaled = windowSize(scale, squarePixels);
     windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scaled.width, scaled.height};
     if (!options.scale && options.rememberedWindow)
         windowed_ = fittedWindow(*options.rememberedWindow);
-    const PixelSize size{windowed_.width, windowed_.height};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Hidden until the way of drawing is settled, which may take a second window.
-    auto createWindow = [&] {
-        HushedOutput hushed;
-        window_ = SDL_CreateWindow("Quorvel", windowed_.x, windowed_.y, size.width, size.height,
-                                   flags | SDL_WINDOW_HIDDEN);
-        if (window_ == nullptr)
-            throw NoDisplay{sdlError("cannot open a window")};
-        SDL_SetWindowMinimumSize(window_, 160, 120);
-    };
-    createWindow();
-    // A GPU renderer when there is a GPU; otherwise the window's own surface, which lets a present
-    // send only the rows that changed, where a software renderer would send the whole window. A
-    // renderer named explicitly in SDL_RENDER_DRIVER is taken as it is.
-    if (rendererAsked() && !softwareRenderingAsked()) {
-        HushedOutput hushed;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    } else if (!rendererAsked() && video.gpuRenderer()) {
-        HushedOutput hushed;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ != nullptr && rasterisesOnProcessor(renderer_)) {
-            // The probe saw a GPU this process does not get. A window that has held a GL
-            // renderer is a GL window; start over with a plain one.
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
+    window_ = createWindow(flags);
+    try {
+        path_ = chooseDrawingPath(
+            window_, [&] { return createWindow(flags); }, video, squarePixels);
+    } catch (...) {
+        if (window_ != nullptr)
             SDL_DestroyWindow(window_);
-            createWindow();
-        }
-    }
-    if (renderer_ == nullptr && surfaceFormatUsable(SDL_GetWindowPixelFormat(window_))) {
-        // SDL would otherwise back the surface with a GPU texture, sent whole at every update.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        drawsOnSurface_ = SDL_GetWindowSurface(window_) != nullptr;
-    }
-    if (!drawsOnSurface_) {
-        if (renderer_ == nullptr)
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr) {
-            SDL_DestroyWindow(window_);
-            throw NoDisplay{sdlError("cannot draw in the window")};
-        }
-        page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  640, 350);
-        if (page_ == nullptr) {
-            SDL_DestroyRenderer(renderer_);
-            SDL_DestroyWindow(window_);
-            throw NoDisplay{sdlError("cannot draw in the window")};
-        }
-        SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
-        SDL_RendererInfo info{};
-        softwareRenderer_ =
-            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        throw;
     }
 
     // The mouse has no part in the game; its pointer would only sit on the picture.
@@ -238,23 +119,20 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video)
     refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
 }
 
-SdlDisplay::~SdlDisplay() {
-    if (scaled_ != nullptr)
-        SDL_DestroyTexture(scaled_);
-    if (prescaled_ != nullptr)
-        SDL_DestroyTexture(prescaled_);
-    if (page_ != nullptr)
-        SDL_DestroyTexture(page_);
-    if (renderer_ != nullptr)
-        SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
+// Hidden until the way of drawing is settled, which may take a second window.
+SDL_Window* SdlDisplay::createWindow(Uint32 flags) {
+    HushedOutput hushed;
+    SDL_Window* window = SDL_CreateWindow("Quorvel", windowed_.x, windowed_.y, windowed_.width,
+                                          windowed_.height, flags | SDL_WINDOW_HIDDEN);
+    if (window == nullptr)
+        throw NoDisplay{sdlError("cannot open a window")};
+    SDL_SetWindowMinimumSize(window, 160, 120);
+    return window;
 }
 
-const char* SdlDisplay::rendererName() const {
-    if (drawsOnSurface_)
-        return "window surface";
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+SdlDisplay::~SdlDisplay() {
+    path_.reset();
+    SDL_DestroyWindow(window_);
 }
 
 bool SdlDisplay::needsPresent(const PageScreen& screen) const {
@@ -304,13 +182,7 @@ void SdlDisplay::noteWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void SdlDisplay::noteTexturesLost() {
-    // The page texture is filled afresh at every present; only the prescale target is rebuilt.
-    if (prescaled_ != nullptr)
-        SDL_DestroyTexture(prescaled_);
-    prescaled_ = nullptr;
-    if (scaled_ != nullptr)
-        SDL_DestroyTexture(scaled_);
-    scaled_ = nullptr;
+    path_->noteTexturesLost();
     windowChanged_ = true;
 }
 
@@ -320,152 +192,8 @@ void SdlDisplay::toggleFullscreen() {
     windowChanged_ = true;
 }
 
-void SdlDisplay::ensurePrescaleTarget(PixelSize size) {
-    if (prescaled_ != nullptr && prescaledSize_ == size)
-        return;
-    if (prescaled_ != nullptr)
-        SDL_DestroyTexture(prescaled_);
-    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   size.width, size.height);
-    prescaledSize_ = size;
-    if (prescaled_ != nullptr)
-        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-}
-
-void SdlDisplay::drawWithTextures(const PageScreen& screen, const PictureLayout& layout) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) == 0) {
-        convertPage(screen.shownPixels(), static_cast<std::uint32_t*>(pixels),
-                    pitch / static_cast<int>(sizeof(std::uint32_t)));
-        SDL_UnlockTexture(page_);
-    }
-    const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.width,
-                          layout.picture.height};
-    if (!layout.wholeMultiple() && SDL_RenderTargetSupported(renderer_))
-        ensurePrescaleTarget(layout.prescaled);
-    if (layout.wholeMultiple() || prescaled_ == nullptr) {
-        SDL_RenderCopy(renderer_, page_, nullptr, &target);
-    } else {
-        SDL_SetRenderTarget(renderer_, prescaled_);
-        SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, prescaled_, nullptr, &target);
-    }
-}
-
-void SdlDisplay::drawWithScaler(const PageScreen& screen, const PictureLayout& layout) {
-    const PixelSize before = scaler_.size();
-    scaler_.configure(layout);
-    if (scaled_ == nullptr || !(scaler_.size() == before)) {
-        if (scaled_ != nullptr)
-            SDL_DestroyTexture(scaled_);
-        scaled_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              scaler_.size().width, scaler_.size().height);
-    }
-    if (scaled_ == nullptr) {
-        drawWithTextures(screen, layout);
-        return;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) == 0) {
-        scaler_.render(screen.shownPixels(), static_cast<std::uint32_t*>(pixels),
-                       pitch / static_cast<int>(sizeof(std::uint32_t)));
-        SDL_UnlockTexture(scaled_);
-    }
-    const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.width,
-                          layout.picture.height};
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &target);
-}
-
-void SdlDisplay::presentWithRenderer(const PageScreen& screen) {
-    PixelSize output;
-    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    const PictureLayout layout = layoutPicture(output, squarePixels_);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    // The black bands beside the picture; a picture that fills the window needs no clearing.
-    if (!(layout.picture == PixelRect{0, 0, output.width, output.height})) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    if (softwareRenderer_)
-        drawWithScaler(screen, layout);
-    else
-        drawWithTextures(screen, layout);
-    SDL_RenderPresent(renderer_);
-}
-
-bool SdlDisplay::presentOnSurface(const PageScreen& screen) {
-    // A new surface holds nothing yet, and an exposed window may have lost what it showed. A
-    // present that fails leaves the next one to draw everything.
-    const SDL_Surface* previous = lastSurface_;
-    lastSurface_ = nullptr;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
-        return false;
-    const PixelSize output{surface->w, surface->h};
-    const PictureLayout layout = layoutPicture(output, squarePixels_);
-    if (layout.picture.width <= 0 || layout.picture.height <= 0)
-        return false;
-    const bool whole =
-        windowChanged_ || !presentedOnce_ || surface != previous || !(output == lastSurfaceSize_);
-    scaler_.configure(layout);
-    PictureArea area = scaler_.update(screen.shownPixels());
-    if (whole)
-        area = {{0, scaler_.size().height}, 0, scaler_.size().width};
-    if (area.empty()) {
-        lastSurface_ = surface;
-        return false;
-    }
-    const RowBand rows = area.rows;
-
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return false;
-    if (whole)
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    char* topLeft = static_cast<char*>(surface->pixels) +
-                    static_cast<std::ptrdiff_t>(layout.picture.y) * surface->pitch +
-                    static_cast<std::ptrdiff_t>(layout.picture.x) * surface->format->BytesPerPixel;
-    if (writesPictureDirectly(*surface)) {
-        scaler_.copyArea(area, reinterpret_cast<std::uint32_t*>(topLeft),
-                         surface->pitch / static_cast<int>(sizeof(std::uint32_t)));
-    } else {
-        // Row by row through one row of the scaler's own format.
-        std::vector<std::uint32_t> row(static_cast<std::size_t>(scaler_.size().width));
-        for (int y = rows.first; y < rows.end; ++y) {
-            scaler_.copyRows({y, y + 1}, row.data(), 0);  // a pitch of 0: row y lands at the start
-            SDL_ConvertPixels(scaler_.size().width, 1, SDL_PIXELFORMAT_ARGB8888, row.data(),
-                              scaler_.size().width * static_cast<int>(sizeof(std::uint32_t)),
-                              surface->format->format,
-                              topLeft + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                              surface->pitch);
-        }
-    }
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-
-    const SDL_Rect changed{layout.picture.x + area.left, layout.picture.y + rows.first,
-                           area.right - area.left, rows.count()};
-    const int updated = whole ? SDL_UpdateWindowSurface(window_)
-                              : SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
-    if (updated != 0)
-        return false;
-    lastSurface_ = surface;
-    lastSurfaceSize_ = output;
-    return true;
-}
-
-bool SdlDisplay::draw(const PageScreen& screen) {
-    if (drawsOnSurface_)
-        return presentOnSurface(screen);
-    presentWithRenderer(screen);
-    return true;
-}
-
 void SdlDisplay::present(const PageScreen& screen) {
-    const bool sent = draw(screen);
+    const bool sent = path_->draw(screen, windowChanged_ || !presentedOnce_);
     // Even a present that failed counts as done, so that a window that cannot be drawn in is not
     // retried at every refresh; the next change or window event tries again.
     presentedVersion_ = screen.shownVersion();

@@ -8,19 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/drawing_path.h"
 #include "platform/desktop/picture_layout.h"
-#include "platform/desktop/sharp_scaler.h"
+#include "platform/desktop/sdl_video.h"
 
 namespace quorvel {
 class PageScreen;
 }
 
 namespace quorvel::desktop {
-
-// The window could not be had: no display, or SDL fell back to a driver that shows nothing.
-struct NoDisplay {
-    std::string reason;
-};
 
 struct DisplayOptions {
     std::optional<int> scale;  // the largest that fits the desktop when absent
@@ -32,27 +28,9 @@ struct DisplayOptions {
     std::optional<PixelRect> rememberedWindow;
 };
 
-class GpuProbe;
-
-// SDL's video and event subsystems, for as long as the object lives. Throws NoDisplay.
-class SdlVideo {
-  public:
-    SdlVideo();
-    ~SdlVideo();
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-
-    // Whether a GPU renderer is to be had (asked once, without loading a GL driver here).
-    bool gpuRenderer();
-
-  private:
-    std::unique_ptr<GpuProbe> gpuProbe_;
-};
-
-// The game's window. With a GPU it shows the shown page through one streaming 640 x 350 texture;
-// without one it writes the sharply scaled picture straight into the window's surface and sends
-// the display only the rows that changed. It presents only when the page changed or the window
-// needs it, and at most once per display refresh.
+// The game's window: its size and place, full screen, and when it shows a new picture. It
+// presents only when the page changed or the window needs it, and at most once per display
+// refresh; how the picture gets into the window is its DrawingPath's business.
 class SdlDisplay {
   public:
     SdlDisplay(const DisplayOptions& options, SdlVideo& video);
@@ -73,7 +51,7 @@ class SdlDisplay {
     // The window's place and size out of full screen, and whether it is on the full screen now.
     PixelRect windowedPlace() const { return windowed_; }
     bool fullscreen() const;
-    const char* rendererName() const;
+    const char* rendererName() const { return path_->name(); }
     SDL_Window* window() const { return window_; }
 
     // Draws the page into the window and presents it, due or not.
@@ -85,31 +63,11 @@ class SdlDisplay {
     using Clock = std::chrono::steady_clock;
 
     bool needsPresent(const PageScreen& screen) const;
-    // Returns whether anything was sent to the display.
-    bool draw(const PageScreen& screen);
-    void ensurePrescaleTarget(PixelSize size);
-    void drawWithTextures(const PageScreen& screen, const PictureLayout& layout);
-    void drawWithScaler(const PageScreen& screen, const PictureLayout& layout);
-    void presentWithRenderer(const PageScreen& screen);
-    // Returns whether anything was sent to the display.
-    bool presentOnSurface(const PageScreen& screen);
+    SDL_Window* createWindow(Uint32 flags);
 
-    bool squarePixels_;
     PixelRect windowed_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* page_ = nullptr;
-    SDL_Texture* prescaled_ = nullptr;
-    PixelSize prescaledSize_;
-    // A renderer without a GPU scales slowly, so the picture is built at its final size instead.
-    bool softwareRenderer_ = false;
-    SharpScaler scaler_;
-    SDL_Texture* scaled_ = nullptr;
-    // Without a GPU there is no renderer at all: a window's surface and a renderer exclude each
-    // other. The surface is fetched at every present, since resizing replaces it.
-    bool drawsOnSurface_ = false;
-    const SDL_Surface* lastSurface_ = nullptr;
-    PixelSize lastSurfaceSize_;
+    std::unique_ptr<DrawingPath> path_;
     std::uint64_t presentedVersion_ = 0;
     bool presentedOnce_ = false;
     bool windowChanged_ = true;

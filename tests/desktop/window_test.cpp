@@ -279,9 +279,10 @@ TEST(DesktopWindow, ShowsEachScreenExactlyAsTheHeadlessProgramDoes) {
     }
     runHeadless(folder, script);
 
-    // Both ways of drawing: the one the program picks here (the window's surface, as Xvfb's GL
-    // rasterises on the processor), and a GL renderer's textures, as on a machine with a GPU.
-    for (const char* renderer : {"", "opengl"}) {
+    // Every way of drawing: the one the program picks here (the window's surface, as Xvfb's GL
+    // rasterises on the processor), a GL renderer's textures, as on a machine with a GPU, and
+    // SDL's software renderer with the picture scaled on the processor.
+    for (const char* renderer : {"", "opengl", "software"}) {
         SCOPED_TRACE(std::string("renderer '") + renderer + "'");
         setenv("SDL_RENDER_DRIVER", renderer, 1);
         GameWindow game(folder.path, {"--scale", "1", "--square-pixels"});
