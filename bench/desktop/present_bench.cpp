@@ -39,7 +39,7 @@ void convertAndPresent(benchmark::State& state) {
     SdlDisplay display(options, *video());
     state.SetLabel(display.rendererName());
     // A block falls one cell a frame, so every frame is new but most of the page is not, as in
-    // play; the window surface then sends only the rows it crossed.
+    // play; the window surface then sends only the area it crossed.
     int y = 1;
     for (auto _ : state) {
         screen.fillBox(301, y, 325, y + 24, 4);
