@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/nonblocking_open.h"
+
 namespace quorvel {
 
 int openOutputFile(const std::string& path, int extraFlags, OutputWaiting waiting) {
     const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
+        openNonBlocking(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
     if (descriptor < 0 || waiting == OutputWaiting::Bounded)
         return descriptor;
     const int flags = fcntl(descriptor, F_GETFL);
