@@ -1,8 +1,9 @@
 // The headless program compiled to WebAssembly, run under node, against the native one, with each
 // output (printer, tone log, screenshot) sent where it cannot go: a FIFO that nobody reads and a
-// full device must give the same exit status and the same one line on standard error, at once. A
-// FIFO with a reader must take the same bytes as a plain file. A run that does not end within the
-// time limit is a hang, and fails.
+// full device must give the same exit status and the same one line on standard error, at once,
+// and so must a printer whose reader stops reading, after the program's 10 s of waiting. A FIFO
+// with a reader must take the same bytes as a plain file. A run that does not end within the time
+// limit is a hang, and fails.
 //   node output_faults_parity.mjs NATIVE-QUORVEL WASM-QUORVEL.js
 import {spawn, spawnSync} from 'node:child_process';
 import {once} from 'node:events';
@@ -36,6 +37,19 @@ function run(program, output, path, folder) {
                                      ...output.options(path)],
                            {cwd: folder, encoding: 'latin1', timeout: timeLimit});
   return {status: result.status, stderr: result.stderr, hung: result.error?.code === 'ETIMEDOUT'};
+}
+
+// The same run in the background, for runs that wait out the program's own limit side by side.
+async function runInBackground(program, output, path, folder) {
+  writeFileSync(join(folder, 'run.script'), output.script(path));
+  const [command, ...args] = programs[program];
+  const child = spawn(command, [...args, '--headless', '--script', 'run.script',
+                                ...output.options(path)],
+                      {cwd: folder, timeout: timeLimit, stdio: ['ignore', 'ignore', 'pipe']});
+  let stderr = '';
+  child.stderr.setEncoding('latin1').on('data', (text) => { stderr += text; });
+  const [status, signal] = await once(child, 'close');
+  return {status, stderr, hung: signal !== null};
 }
 
 function pause(milliseconds) {
@@ -132,6 +146,22 @@ for (const output of outputs) {
     }
   }
   report(`${output.name} to a FIFO with a reader`, problems);
+}
+
+// Eighty forms overfill the pipe of a reader that holds the FIFO open and takes nothing. Each
+// program has a FIFO of its own, of the same name, so that the lines can be compared.
+{
+  const printer = outputs[0];
+  const many = {...printer, script: () => `key x 4 ${'P '.repeat(80)}\nkey ESC 5\n`};
+  const stalled = await Promise.all(Object.keys(programs).map(async (program) => {
+    const own = mkdtempSync(join(folder, `${program}-`));
+    if (spawnSync('mkfifo', [join(own, 'fifo')]).status !== 0) throw new Error('no FIFO');
+    const reader = openSync(join(own, 'fifo'), constants.O_RDONLY | constants.O_NONBLOCK);
+    const result = await runInBackground(program, many, 'fifo', own);
+    closeSync(reader);
+    return result;
+  }));
+  report(`${printer.name} to a FIFO whose reader stops reading`, sameFailure(...stalled));
 }
 
 rmSync(folder, {recursive: true, force: true});
