@@ -3,32 +3,19 @@
 #include <png.h>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <vector>
 
-#include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/screenshot_file.h"
 
 namespace quorvel {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-[[noreturn]] void fail(const std::string& path, const std::string& reason) {
-    throw FatalError("screenshot error: cannot write " + path + ": " + reason);
-}
 
 // libpng is loaded when the first picture is written, not when the program starts: most runs
 // write none, and loading it with zlib took a tenth of a drawing command's run from each start.
@@ -102,19 +89,6 @@ void keepPngError(png_structp png, png_const_charp message) {
 
 void ignorePngWarning(png_structp, png_const_charp) {}
 
-std::FILE* openPngFile(const std::string& path) {
-    const int descriptor = openOutputFile(path, O_TRUNC, OutputWaiting::Blocking);
-    if (descriptor < 0)
-        fail(path, std::strerror(errno));
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(descriptor);
-        fail(path, std::strerror(error));
-    }
-    return file;
-}
-
 // Writes the PNG into the open file; false with the reason on failure. Everything that must
 // outlive a jump back from libpng is made by the caller, so the jump skips nothing.
 bool encodePng(const PngLibrary& lib, std::FILE* file, int width, int height,
@@ -160,14 +134,12 @@ bool encodePng(const PngLibrary& lib, std::FILE* file, int width, int height,
 void writePalettePng(const std::string& path, int width, int height,
                      std::span<const Colour> pixels) {
     const PngLibrary& library = pngLibrary();
-    std::unique_ptr<std::FILE, FileCloser> file(openPngFile(path));
+    ScreenshotFile file(path);
     PngFailure failure{"libpng failed"};
     std::vector<png_byte> row(static_cast<std::size_t>(width));
-    if (!encodePng(library, file.get(), width, height, pixels, row, failure))
-        fail(path, failure.reason);
-    // Data can still be lost when the file is closed (a full disk, a network file system).
-    if (std::fflush(file.get()) != 0 || std::fclose(file.release()) != 0)
-        fail(path, std::strerror(errno));
+    if (!encodePng(library, file.stream(), width, height, pixels, row, failure))
+        file.fail(failure.reason);
+    file.close();
 }
 
 void writePagePng(const std::string& path, std::span<const Colour, PageBytes> page) {

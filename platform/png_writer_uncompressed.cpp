@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string_view>
-#include <vector>
 
-#include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/screenshot_file.h"
 
 // The same PNG files as with libpng, for a build without it: a valid 8-bit palette image with the
 // same header and palette, whose pixel data is stored in deflate's uncompressed blocks. A reader
@@ -18,14 +13,6 @@
 namespace quorvel {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-[[noreturn]] void fail(const std::string& path, const std::string& reason) {
-    throw FatalError("screenshot error: cannot write " + path + ": " + reason);
-}
 
 std::uint32_t crc32(std::string_view bytes) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -110,12 +97,9 @@ void writePalettePng(const std::string& path, int width, int height,
     appendChunk(file, "IDAT", storedZlib(rows));
     appendChunk(file, "IEND", "");
 
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
-    if (!out)
-        fail(path, std::strerror(errno));
-    if (std::fwrite(file.data(), 1, file.size(), out.get()) != file.size() ||
-        std::fflush(out.get()) != 0)
-        fail(path, std::strerror(errno));
+    ScreenshotFile out(path);
+    out.write(file);
+    out.close();
 }
 
 void writePagePng(const std::string& path, std::span<const Colour, PageBytes> page) {
