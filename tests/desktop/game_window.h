@@ -225,7 +225,12 @@ class GameWindow {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                const int result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                // What the program said is the only clue to an unexpected status.
+                if (result != 0)
+                    std::fprintf(stderr, "the program ended with %d:\n%s", result,
+                                 standardError().c_str());
+                return result;
             }
             std::this_thread::sleep_for(100ms);
         }
