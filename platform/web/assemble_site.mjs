@@ -2,10 +2,13 @@
 // files and the compiled program, and gives the service worker the list of files to keep offline
 // with a version drawn from their content. The page's style sheet and script go into index.html
 // itself: fetched on their own they held the program's start back by a round trip, since the
-// script waits for the style sheet and the program's own script waits for both.
+// script waits for the style sheet and the program's own script waits for both. The PNG icons are
+// drawn by the program's own quorvel-site-icons.js under node.
+import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {copyFile, mkdir, readFile, readdir, writeFile} from 'node:fs/promises';
 import {join} from 'node:path';
+import {deflateSync, inflateSync} from 'node:zlib';
 
 const [source, program, out] = process.argv.slice(2);
 if (!out) {
@@ -46,6 +49,58 @@ for (const name of ['quorvel-web.js', 'quorvel-web.wasm']) {
   await copyFile(join(program, name), join(out, name));
   files.push(name);
 }
+for (const name of await drawIcons()) files.push(name);
+// The icons, drawn by the program and then compressed: it stores their pixels uncompressed, which
+// for the 512-pixel ones is a quarter of a megabyte each.
+async function drawIcons() {
+  const Icons = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+  const run = spawnSync(process.execPath, ['--no-experimental-fetch', join(program, 'quorvel-site-icons.js'), out],
+                        {encoding: 'utf8'});
+  if (run.status !== 0) {
+    console.error(`assemble_site: the icons could not be drawn: ${(run.stderr || run.error?.message || '').trim()}`);
+    process.exit(1);
+  }
+  for (const name of Icons) await writeFile(join(out, name), compressedPng(await readFile(join(out, name))));
+  return Icons;
+}
+
+// The same PNG with its image data deflated at the highest level, in one IDAT chunk.
+function compressedPng(bytes) {
+  const chunks = [];
+  const data = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.subarray(at + 4, at + 8).toString('latin1');
+    if (type === 'IDAT') {
+      if (data.length === 0) chunks.push(null);
+      data.push(bytes.subarray(at + 8, at + 8 + length));
+    } else {
+      chunks.push(bytes.subarray(at, at + 12 + length));
+    }
+    at += 12 + length;
+  }
+  const image = deflateSync(inflateSync(Buffer.concat(data)), {level: 9});
+  return Buffer.concat([bytes.subarray(0, 8), ...chunks.map((chunk) => chunk ?? pngChunk('IDAT', image))]);
+}
+
+function pngChunk(type, body) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(body.length, 0);
+  head.write(type, 4, 'latin1');
+  const tail = Buffer.alloc(4);
+  tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+  return Buffer.concat([head, body, tail]);
+}
+
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; ++bit) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
 const hash = createHash('sha256');
 for (const name of files) hash.update(name).update(await readFile(join(out, name)));
 const worker = (await readFile(join(source, 'sw.js'), 'utf8'))

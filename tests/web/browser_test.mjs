@@ -216,7 +216,7 @@ await check('a start-time that is no time of day ends the program with a report 
 });
 
 await check('keys of the game neither scroll the page nor reach the browser', async () => {
-  const prevented = await page.evaluate(() => ['ArrowLeft', 'ArrowDown', ' ', 'F1', 'Home', 'PageDown', 'Tab', '/']
+  const prevented = await page.evaluate(() => ['ArrowLeft', 'ArrowDown', ' ', 'Home', 'PageDown', '/']
       .map((key) => !document.dispatchEvent(new KeyboardEvent('keydown', {key, cancelable: true}))));
   expect(prevented.every(Boolean), `not prevented: ${prevented}`);
   const left = await page.evaluate(() => !document.dispatchEvent(

@@ -8,7 +8,6 @@ const quorvel = (() => {
   const Height = 350;
   // Codes of the keys as the program reads them (see web_keys.h).
   const ExtendedBase = 256;
-  const AltBase = 512;
   const BreakCode = 1024;
   const PauseWantedCode = 1025;
   const PauseForgottenCode = 1026;
@@ -24,6 +23,7 @@ const quorvel = (() => {
     wake: null,
     playing: false,
     ended: false,
+    running: false,
     tonesScheduled: 0,
     pressed: 0,
     pictures: [],
@@ -31,24 +31,22 @@ const quorvel = (() => {
     errors: [],
   };
 
-  // What the program makes of a browser key, or null for a key the game has no use for.
-  const plainKeys = {Escape: 27, Enter: 13, Backspace: 8, Tab: 9};
+  // What the program makes of a browser key, or null for a key the game has no use for. No screen
+  // of the game acts on a function key, on Tab or on a key held with Alt: they would only ever be
+  // "any key" there, so they stay the browser's (F5 reloads, Tab moves the focus, Alt+D goes to
+  // the address bar) and never reach the game.
+  const plainKeys = {Escape: 27, Enter: 13, Backspace: 8};
   const extendedKeys = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
   };
   function keyCode(event) {
     if (event.ctrlKey && (event.key === 'Pause' || event.key === 'Cancel' ||
                           event.code === 'Pause' || event.code === 'CtrlBreak')) {
       return BreakCode;
     }
-    if (event.altKey && !event.ctrlKey && !event.metaKey) {
-      const place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code || '');
-      return place ? AltBase + (place[1] || place[2]).charCodeAt(0) : null;
-    }
-    // Keys held with Ctrl or the system key stay the browser's own shortcuts.
-    if (event.ctrlKey || event.metaKey) return null;
+    // Keys held with Ctrl, Alt or the system key stay the browser's own shortcuts.
+    if (event.ctrlKey || event.altKey || event.metaKey) return null;
     if (event.key in plainKeys) return plainKeys[event.key];
     if (event.key in extendedKeys) return ExtendedBase + extendedKeys[event.key];
     if (event.key.length === 1 && event.key >= ' ' && event.key <= '~') {
@@ -106,6 +104,9 @@ const quorvel = (() => {
   window.addEventListener('blur', () => signal(PauseWantedCode));
   window.addEventListener('focus', () => signal(PauseForgottenCode));
 
+  const touchKeys = document.getElementById('touch-keys');
+  const keysHelp = document.getElementById('keys-help');
+
   // The 4:3 shape of the monitor the game was made for, as large as the page allows; whole
   // multiples into the canvas keep every pixel sharp, the browser scales smoothly the rest.
   function layout() {
@@ -121,6 +122,12 @@ const quorvel = (() => {
     }
     view.style.width = `${width}px`;
     view.style.height = `${height}px`;
+    // Without on-screen keys the line that names the keys is seen only where the picture leaves
+    // room below it; with them the grid always keeps a row for it.
+    keysHelp.classList.remove('unseen');
+    if (touchKeys.hidden && (area.clientHeight - height) / 2 < keysHelp.offsetHeight) {
+      keysHelp.classList.add('unseen');
+    }
     drawView();
   }
   function drawView() {
@@ -130,10 +137,10 @@ const quorvel = (() => {
   window.addEventListener('resize', layout);
 
   // On-screen keys for touch screens: a tap is one key press; Left and Right repeat while held.
-  const touchKeys = document.getElementById('touch-keys');
   function showTouchKeys() {
     if (touchKeys.hidden) {
       touchKeys.hidden = false;
+      document.getElementById('stage').classList.add('touch');
       layout();
     }
   }
@@ -179,7 +186,87 @@ const quorvel = (() => {
     return hash >>> 0;
   }
 
-  document.getElementById('again').addEventListener('click', () => location.reload());
+  // A tap or click on the picture is a key press where no block is falling: a space, which the
+  // title, the help pages and the pause prompt take as "any key" and the menus, the configuration,
+  // the contribution screen and the end of a game pass over. While a block falls the picture
+  // takes no taps, so a thumb that strays from Left or Right does nothing.
+  document.getElementById('picture').addEventListener('click', () => {
+    startAudio();
+    if (!state.playing) pushKey(32, false);
+  });
+
+  // The description of the picture for assistive technology: the page knows only whether a game
+  // is in play.
+  function describePicture() {
+    view.setAttribute('aria-label', state.playing ? 'Quorvel: a game in play'
+                                                  : 'Quorvel: the title, menus and screens of the game');
+  }
+
+  // The ended program's message for the page: at most a short excerpt of a refused start-time,
+  // however long the address was, and no line longer than the page can show.
+  const ExcerptLength = 40;
+  const LongestLine = 200;
+  function excerpt(text, length) {
+    return text.length > length ? `${text.slice(0, length)}\u2026` : text;
+  }
+  function shownErrors() {
+    const refused = new URLSearchParams(location.search).get('start-time') || '';
+    return state.errors.map((line) => {
+      const shortened = refused.length > ExcerptLength ? line.split(refused).join(excerpt(refused, ExcerptLength)) : line;
+      return excerpt(shortened, LongestLine);
+    }).join('\n');
+  }
+  // After a refused start-time, starting again from the same address would only fail again: the
+  // new start goes to the address without it.
+  function addressToStartAgain() {
+    const address = new URL(location.href);
+    const refused = state.status !== 0 && address.searchParams.has('start-time') &&
+                    state.errors.some((line) => line.includes('start-time'));
+    if (refused) address.searchParams.delete('start-time');
+    return address.href;
+  }
+  document.getElementById('again').addEventListener('click', () => {
+    const address = addressToStartAgain();
+    if (address === location.href) location.reload();
+    else location.assign(address);
+  });
+
+  function showEnd(text, reason, button) {
+    state.ended = true;
+    state.playing = false;
+    describePicture();
+    document.getElementById('ended-text').textContent = text;
+    document.getElementById('ended-reason').textContent = reason;
+    document.getElementById('again').textContent = button;
+    document.getElementById('ended').hidden = false;
+    document.getElementById('again').focus();
+  }
+  // The program could not be loaded or started: the page says so in one sentence, whatever the
+  // program may have printed about it, and offers to try again.
+  function failToStart(sentence) {
+    if (state.ended) return;
+    state.status = -1;
+    showEnd(sentence, '', 'Try again');
+  }
+  // A program that fails once running has printed its own reason; one that never ran has not.
+  function noteAbort() {
+    if (state.ended) return;
+    if (state.running) {
+      showEnd('Quorvel stopped after an error.', shownErrors(), 'Play again');
+    } else {
+      failToStart('Quorvel could not start: its WebAssembly (quorvel-web.wasm) did not load or is damaged.');
+    }
+  }
+  // A script that cannot be fetched reports only to listeners on the window that capture.
+  window.addEventListener('error', (event) => {
+    const source = event.target && event.target.tagName === 'SCRIPT' ? event.target.src : '';
+    if (source.endsWith('/quorvel-web.js')) {
+      failToStart('Quorvel could not start: its program (quorvel-web.js) did not load.');
+    }
+  }, true);
+  if (typeof WebAssembly !== 'object') {
+    failToStart('Quorvel needs WebAssembly, which this browser does not offer.');
+  }
 
   return {
     state,
@@ -212,6 +299,7 @@ const quorvel = (() => {
     },
     notePlaying(playing) {
       state.playing = playing;
+      describePicture();
     },
     playTone(frequency, seconds) {
       state.tonesScheduled += 1;
@@ -249,15 +337,14 @@ const quorvel = (() => {
       return new URLSearchParams(location.search).get('start-time');
     },
     noteEnded(status) {
-      state.ended = true;
-      state.playing = false;
       state.status = status;
-      document.getElementById('ended-text').textContent =
-          status === 0 ? 'Quorvel has ended.' : 'Quorvel stopped after an error.';
-      document.getElementById('ended-reason').textContent = state.errors.join('\n');
-      document.getElementById('ended').hidden = false;
-      document.getElementById('again').focus();
+      showEnd(status === 0 ? 'Quorvel has ended.' : 'Quorvel stopped after an error.', shownErrors(),
+              'Play again');
     },
+    noteRunning() {
+      state.running = true;
+    },
+    noteAbort,
     layout,
     audioState: () => (audio ? audio.state : 'none'),
   };
@@ -270,6 +357,8 @@ var Module = {
     console.warn(text);
     quorvel.state.errors.push(text);
   },
+  onRuntimeInitialized: () => quorvel.noteRunning(),
+  onAbort: () => quorvel.noteAbort(),
 };
 
 quorvel.layout();
