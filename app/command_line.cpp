@@ -46,16 +46,23 @@ const char* usageText() {
            "       quorvel --help | --version\n"
            "\n"
            "  --printer PATH       where printed forms go (default quorvel-printer.txt)\n"
-           "  --scale N            starting window size as a multiple of 640 x 350\n"
+           "  --scale N            starting window size from 1 to 16, a multiple of 640 x 480\n"
+           "                       (of 640 x 350 with --square-pixels); by default the last\n"
+           "                       size, or the largest that fits\n"
            "  --square-pixels      show each pixel square instead of the 4:3 monitor shape\n"
            "  --fullscreen         start on the full screen (F11 or Alt+Enter toggles)\n"
-           "  --volume N           sound level from 0 to 100 (default 100)\n"
+           "  --volume N           sound level from 0 to 100 (default the last one, or 100)\n"
            "  --no-focus-pause     keep playing when the window loses the keyboard\n"
            "  --record FILE        write the session as a headless script\n"
            "  --headless           run without window or sound, keys from a script\n"
            "  --script FILE        the headless script\n"
-           "  --start-time SECONDS the virtual time of day at start (default 43200)\n"
+           "  --start-time SECONDS the virtual time of day at start, from 0 to below 86400\n"
+           "                       (default 43200)\n"
            "  --tones PATH         log every tone played: start time, frequency, ticks\n";
+}
+
+std::string commandLineErrorText(const CommandLineError& error) {
+    return "quorvel: " + error.message + "; see quorvel --help\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {

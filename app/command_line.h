@@ -33,7 +33,11 @@ struct CommandLineError {
 // Reads the arguments after the program name. "--name value" and "--name=value" both work.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The usage text, for --help and after a command-line error.
+// The usage text that --help prints.
 const char* usageText();
+
+// The one line on standard error for a command line that cannot run: what is wrong, and where to
+// look for what is right. The whole usage would bury the mistake.
+std::string commandLineErrorText(const CommandLineError& error);
 
 }  // namespace quorvel

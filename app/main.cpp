@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     try {
         commandLine = quorvel::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const quorvel::CommandLineError& error) {
-        std::fprintf(stderr, "quorvel: %s\n%s", error.message.c_str(), quorvel::usageText());
+        std::fputs(quorvel::commandLineErrorText(error).c_str(), stderr);
         return 2;
     }
     if (commandLine.help)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "app/command_line.h"
 
 namespace quorvel {
@@ -48,6 +51,7 @@ TEST(CommandLineTest, RejectsWhatCannotRun) {
         {"--headless", "--script", "s", "--start-time", "noon"},
         {"--headless", "--script", "s", "--scale", "2"},
         {"--scale", "0"},
+        {"--scale", "17"},
         {"--scale", "2x"},
         {"--fullscreen=yes"},
         {"--volume", "101"},
@@ -62,9 +66,59 @@ TEST(CommandLineTest, RejectsWhatCannotRun) {
     }
 }
 
+TEST(CommandLineTest, AcceptsTheEndsOfEachRange) {
+    EXPECT_EQ(parse({"--scale", "1"}).scale, 1);
+    EXPECT_EQ(parse({"--scale=16"}).scale, 16);
+    EXPECT_EQ(parse({"--volume", "0"}).volume, 0);
+    EXPECT_EQ(parse({"--volume=100"}).volume, 100);
+    EXPECT_EQ(parse({"--headless", "--script", "s", "--start-time", "0"}).startSeconds, 0.0);
+}
+
 TEST(CommandLineTest, HelpAndVersionNeedNothingElse) {
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
+}
+
+TEST(CommandLineTest, AnErrorIsOneLineNamingTheMistake) {
+    try {
+        parse({"--scale", "2", "--sclae=3"});
+        FAIL() << "a misspelt option was taken";
+    } catch (const CommandLineError& error) {
+        EXPECT_EQ(commandLineErrorText(error),
+                  "quorvel: unknown option '--sclae=3'; see quorvel --help\n");
+    }
+}
+
+// Every option the usage names is one the program takes, and every option it takes is named,
+// so the help cannot drift from the program either way.
+TEST(CommandLineTest, TheUsageNamesExactlyTheOptionsTaken) {
+    const std::string usage = usageText();
+    std::set<std::string> named;
+    const std::regex option("--[a-z-]+");
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        named.insert(it->str());
+    }
+    const std::set<std::string> taken{
+        "--printer",        "--scale",  "--square-pixels", "--fullscreen", "--volume",
+        "--no-focus-pause", "--record", "--headless",      "--script",     "--start-time",
+        "--tones",          "--help",   "--version"};
+    EXPECT_EQ(named, taken);
+    // A flag refuses the "1" as an option of its own; an option the parser does not know is
+    // refused by its own name.
+    auto known = [](const std::string& name) {
+        try {
+            parse({"--help", name, "1"});
+        } catch (const CommandLineError& error) {
+            return error.message.find("'" + name) == std::string::npos;
+        }
+        return true;
+    };
+    for (const std::string& name : named)
+        EXPECT_TRUE(known(name)) << name;
+    EXPECT_FALSE(known("--sclae"));
+    // The scale is of the 4:3 picture, not of the page.
+    EXPECT_NE(usage.find("multiple of 640 x 480"), std::string::npos);
 }
 
 }  // namespace

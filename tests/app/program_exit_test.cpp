@@ -42,13 +42,13 @@ TEST_F(ProgramExitTest, ABadScriptLineStopsBeforeStartUp) {
               path + ":3: wait needs a number of seconds from 0 to 86400, not 'soon'\n");
 }
 
-TEST_F(ProgramExitTest, CommandLineErrorsPrintUsageAndExitTwo) {
+TEST_F(ProgramExitTest, CommandLineErrorsPrintOneLineAndExitTwo) {
     for (std::vector<std::string> arguments :
          {std::vector<std::string>{"--frobnicate"}, {"--headless"}, {"--printer"}}) {
         testing::RunResult result = runQuorvel(arguments);
         EXPECT_EQ(result.status, 2);
-        EXPECT_NE(result.standardError.find("quorvel: "), std::string::npos);
-        EXPECT_NE(result.standardError.find("usage: quorvel"), std::string::npos);
+        EXPECT_EQ(result.standardError.rfind("quorvel: ", 0), 0u) << result.standardError;
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1);
     }
     EXPECT_EQ(runQuorvel({"--help"}).status, 0);
     EXPECT_EQ(runQuorvel({"--version"}).status, 0);
