@@ -1,5 +1,6 @@
 #include "drawing_commands/page_file.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "drawing_commands/page_geometry.h"
@@ -71,6 +72,15 @@ std::variant<PageFile, PageError> PageFile::open(const char* path) {
         PageError error = describe("", path);
         error.append(" holds ").appendNumber(size).append(" bytes, not ").appendNumber(PageBytes);
         return error;
+    }
+    // A sparse page file has no blocks yet. Written through the mapping on a full disk it would
+    // end the command with SIGBUS; reserved first, the full disk is an error reported here. A
+    // file system that cannot reserve gets the writes as before.
+    if (const long error = system::reserve(page.descriptor_, PageBytes);
+        error < 0 && error != -EOPNOTSUPP && error != -ENOSYS) {
+        PageError failure = failed("cannot reserve ", path, error);
+        failure.writeFailed = true;
+        return failure;
     }
     void* mapped = nullptr;
     if (const long error = system::mapShared(page.descriptor_, PageBytes, mapped); error < 0)

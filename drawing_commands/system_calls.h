@@ -20,6 +20,9 @@ long openReadWrite(const char* path);
 long isOpen(int descriptor);
 // Sets `size` to the file's size and `regular` to whether it is a plain file.
 long examine(int descriptor, long long& size, bool& regular);
+// Gives the file's first `length` bytes blocks of their own on the disk, as fallocate does without
+// changing its size; -EOPNOTSUPP where the file system cannot.
+long reserve(int descriptor, std::size_t length);
 // Maps `length` bytes of the file from its start, shared and writable; sets `address`.
 long mapShared(int descriptor, std::size_t length, void*& address);
 long unmap(void* address, std::size_t length);

@@ -90,6 +90,10 @@ long examine(int descriptor, long long& size, bool& regular) {
     return 0;
 }
 
+long reserve(int descriptor, std::size_t length) {
+    return call(__NR_fallocate, descriptor, 0, 0, static_cast<long>(length));
+}
+
 long mapShared(int descriptor, std::size_t length, void*& mapped) {
     const long result = call(__NR_mmap, 0, static_cast<long>(length), PROT_READ | PROT_WRITE,
                              MAP_SHARED, descriptor, 0);

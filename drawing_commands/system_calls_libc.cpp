@@ -38,6 +38,12 @@ long examine(int descriptor, long long& size, bool& regular) {
     return 0;
 }
 
+// posix_fallocate rather than fallocate, which not every C library has; where the file system
+// cannot reserve, the C library's stand-in writes a zero byte into each block that reads as zero.
+long reserve(int descriptor, std::size_t length) {
+    return -static_cast<long>(::posix_fallocate(descriptor, 0, static_cast<off_t>(length)));
+}
+
 long mapShared(int descriptor, std::size_t length, void*& address) {
     address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
     return address == MAP_FAILED ? -errno : 0;
