@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/error_line.h"
 #include "app/run_desktop.h"
 #include "app/run_headless.h"
 #include "platform/posix_command_runner.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     try {
         commandLine = quorvel::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const quorvel::CommandLineError& error) {
-        std::fprintf(stderr, "quorvel: %s\n%s", error.message.c_str(), quorvel::usageText());
+        quorvel::printErrorLine("quorvel: " + error.message);
+        std::fputs(quorvel::usageText(), stderr);
         return 2;
     }
     if (commandLine.help)
