@@ -182,7 +182,18 @@ Script parseScript(std::string_view text, std::string_view name) {
 
 Script loadScript(const std::string& path) {
     auto fail = [&](const std::string& reason) { return ScriptError{path + ": " + reason}; };
-    // Without waiting: opening a FIFO that has no writer would otherwise wait for one for ever.
+    // A pipe, a FIFO or a device may never end or never send anything: only a file is a script.
+    // Opening a FIFO that has no writer waits for one for ever, so the kind is looked at first by
+    // name (under node, where O_NONBLOCK is dropped, that is the only guard), then once more on
+    // what was opened, without waiting, in case the name has been pointed elsewhere meanwhile.
+    auto refuseKind = [&](const struct stat& status) {
+        if (S_ISDIR(status.st_mode))
+            throw fail("is a directory");
+        if (!S_ISREG(status.st_mode))
+            throw fail("not a regular file");
+    };
+    if (struct stat named{}; stat(path.c_str(), &named) == 0)
+        refuseKind(named);
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         throw fail(std::string("cannot read: ") + std::strerror(errno));
@@ -193,11 +204,7 @@ Script loadScript(const std::string& path) {
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
         throw fail(std::string("cannot read: ") + std::strerror(errno));
-    if (S_ISDIR(status.st_mode))
-        throw fail("is a directory");
-    // A pipe, a FIFO or a device may never end or never send anything: only a file is a script.
-    if (!S_ISREG(status.st_mode))
-        throw fail("not a regular file");
+    refuseKind(status);
     if (static_cast<std::size_t>(status.st_size) > LargestScriptBytes)
         throw fail("too large");
     // First the file's own size and one byte more, to see its end in the same read; then, from a
