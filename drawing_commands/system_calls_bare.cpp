@@ -81,11 +81,12 @@ long isOpen(int descriptor) {
     return flags < 0 ? flags : 1;
 }
 
-long examine(int descriptor, long long& size, bool& regular) {
+long examine(int descriptor, long long& size, long long& stored, bool& regular) {
     struct stat status {};
     if (const long error = call(__NR_fstat, descriptor, address(&status)); error < 0)
         return error;
     size = status.st_size;
+    stored = static_cast<long long>(status.st_blocks) * 512;
     regular = S_ISREG(status.st_mode);
     return 0;
 }

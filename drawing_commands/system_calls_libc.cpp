@@ -29,11 +29,12 @@ long isOpen(int descriptor) {
     return ::fcntl(descriptor, F_GETFD) < 0 ? -errno : 1;
 }
 
-long examine(int descriptor, long long& size, bool& regular) {
+long examine(int descriptor, long long& size, long long& stored, bool& regular) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return -errno;
     size = status.st_size;
+    stored = static_cast<long long>(status.st_blocks) * 512;
     regular = S_ISREG(status.st_mode);
     return 0;
 }
