@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/error_line.h"
 #include "app/run_desktop.h"
 #include "app/run_headless.h"
 #include "platform/posix_command_runner.h"
@@ -66,7 +67,11 @@ int main(int argc, char** argv) {
     try {
         commandLine = quorvel::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const quorvel::CommandLineError& error) {
-        std::fputs(quorvel::commandLineErrorText(error).c_str(), stderr);
+        // One line naming the option, its control bytes made printable.
+        std::string line = quorvel::commandLineErrorText(error);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        quorvel::printErrorLine(line);
         return 2;
     }
     if (commandLine.help)

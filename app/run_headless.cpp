@@ -1,7 +1,6 @@
 #include "app/run_headless.h"
 
-#include <cstdio>
-
+#include "app/error_line.h"
 #include "app/run_program.h"
 #include "platform/executable_location.h"
 #include "platform/headless/headless_machine.h"
@@ -13,7 +12,7 @@ int runHeadless(const CommandLine& commandLine) {
     try {
         options.script = headless::loadScript(commandLine.scriptPath);
     } catch (const headless::ScriptError& error) {
-        std::fprintf(stderr, "%s\n", error.message.c_str());
+        printErrorLine(error.message);
         return 2;
     }
     // The command line wins over a time of day recorded in the script.

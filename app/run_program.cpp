@@ -1,7 +1,6 @@
 #include "app/run_program.h"
 
-#include <cstdio>
-
+#include "app/error_line.h"
 #include "app/start_up.h"
 #include "platform/program_end.h"
 #include "stores/program.h"
@@ -14,7 +13,7 @@ int reportingFailures(const std::function<int()>& step) {
     } catch (const ProgramEnd& end) {
         return end.status;
     } catch (const FatalError& failure) {
-        std::fprintf(stderr, "quorvel: %s\n", failure.what());
+        printErrorLine(std::string("quorvel: ") + failure.what());
         return 1;
     }
 }

@@ -1,11 +1,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/error_line.h"
 #include "app/run_desktop.h"
 #include "platform/executable_location.h"
 
@@ -23,8 +23,9 @@ int runDesktop(const CommandLine& commandLine) {
         argv.push_back(word.data());
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
-    std::fprintf(stderr, "quorvel: cannot start the window program %s: %s\n", program.c_str(),
-                 std::strerror(errno));
+    const int error = errno;
+    printErrorLine("quorvel: cannot start the window program " + program + ": " +
+                   std::strerror(error));
     return 1;
 }
 

@@ -90,7 +90,7 @@ int runDrawingCommand(const DrawingCommand& command, int argc, char** argv, char
 
     auto page = PageFile::open(variable(environment, PageVariable));
     if (const auto* error = std::get_if<PageError>(&page))
-        return report(command, *error, ExitBadRequest);
+        return report(command, *error, error->writeFailed ? ExitWriteFailed : ExitBadRequest);
     drawPrepared(prepared, std::get<PageFile>(page).pixels());
     return ExitDrawn;
 }

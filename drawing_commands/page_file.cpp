@@ -1,5 +1,6 @@
 #include "drawing_commands/page_file.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "drawing_commands/page_geometry.h"
@@ -64,13 +65,24 @@ std::variant<PageFile, PageError> PageFile::open(const char* path) {
     // Owned from here on, so every refusal below closes it.
     PageFile page(static_cast<int>(descriptor), nullptr);
     long long size = 0;
+    long long stored = 0;
     bool regular = false;
-    if (const long error = system::examine(page.descriptor_, size, regular); error < 0)
+    if (const long error = system::examine(page.descriptor_, size, stored, regular); error < 0)
         return failed("cannot examine ", path, error);
     if (!regular || size != static_cast<long long>(PageBytes)) {
         PageError error = describe("", path);
         error.append(" holds ").appendNumber(size).append(" bytes, not ").appendNumber(PageBytes);
         return error;
+    }
+    // A sparse page file has no blocks yet. Written through the mapping on a full disk it would
+    // end the command with SIGBUS; reserved first, the full disk is an error reported here. A
+    // file system that cannot reserve gets the writes as before. The game's own pages hold all
+    // their blocks, so their runs, many at start-up, are spared the call.
+    if (const long error = stored < size ? system::reserve(page.descriptor_, PageBytes) : 0;
+        error < 0 && error != -EOPNOTSUPP && error != -ENOSYS) {
+        PageError failure = failed("cannot reserve ", path, error);
+        failure.writeFailed = true;
+        return failure;
     }
     void* mapped = nullptr;
     if (const long error = system::mapShared(page.descriptor_, PageBytes, mapped); error < 0)

@@ -8,10 +8,14 @@
 namespace quorvel::drawing_commands {
 
 // One line naming what is wrong with the page.
-using PageError = FixedText<320>;
+struct PageError : FixedText<320> {
+    using FixedText::FixedText;
+    // The page could not be written (the disk is full), rather than being the wrong page.
+    bool writeFailed = false;
+};
 
-// The page file named by QUORVEL_PAGE, checked to be exactly one page large, mapped so that a
-// drawing goes straight into it.
+// The page file named by QUORVEL_PAGE, checked to be exactly one page large, its blocks reserved
+// on the disk and mapped so that a drawing goes straight into it.
 class PageFile {
   public:
     // `path` is the variable's value, or nullptr when it is not set. Touches nothing.

@@ -18,8 +18,12 @@ long write(int descriptor, const void* bytes, std::size_t count);
 long openReadWrite(const char* path);
 // 1 when the descriptor is open, or minus the error.
 long isOpen(int descriptor);
-// Sets `size` to the file's size and `regular` to whether it is a plain file.
-long examine(int descriptor, long long& size, bool& regular);
+// Sets `size` to the file's size, `stored` to the bytes of disk it holds (less than its size when
+// it has holes) and `regular` to whether it is a plain file.
+long examine(int descriptor, long long& size, long long& stored, bool& regular);
+// Gives the file's first `length` bytes blocks of their own on the disk, as fallocate does without
+// changing its size; -EOPNOTSUPP where the file system cannot.
+long reserve(int descriptor, std::size_t length);
 // Maps `length` bytes of the file from its start, shared and writable; sets `address`.
 long mapShared(int descriptor, std::size_t length, void*& address);
 long unmap(void* address, std::size_t length);

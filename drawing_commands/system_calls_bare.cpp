@@ -81,13 +81,18 @@ long isOpen(int descriptor) {
     return flags < 0 ? flags : 1;
 }
 
-long examine(int descriptor, long long& size, bool& regular) {
+long examine(int descriptor, long long& size, long long& stored, bool& regular) {
     struct stat status {};
     if (const long error = call(__NR_fstat, descriptor, address(&status)); error < 0)
         return error;
     size = status.st_size;
+    stored = static_cast<long long>(status.st_blocks) * 512;
     regular = S_ISREG(status.st_mode);
     return 0;
+}
+
+long reserve(int descriptor, std::size_t length) {
+    return call(__NR_fallocate, descriptor, 0, 0, static_cast<long>(length));
 }
 
 long mapShared(int descriptor, std::size_t length, void*& mapped) {

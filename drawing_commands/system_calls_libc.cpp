@@ -29,13 +29,20 @@ long isOpen(int descriptor) {
     return ::fcntl(descriptor, F_GETFD) < 0 ? -errno : 1;
 }
 
-long examine(int descriptor, long long& size, bool& regular) {
+long examine(int descriptor, long long& size, long long& stored, bool& regular) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return -errno;
     size = status.st_size;
+    stored = static_cast<long long>(status.st_blocks) * 512;
     regular = S_ISREG(status.st_mode);
     return 0;
+}
+
+// posix_fallocate rather than fallocate, which not every C library has; where the file system
+// cannot reserve, the C library's stand-in writes a zero byte into each block that reads as zero.
+long reserve(int descriptor, std::size_t length) {
+    return -static_cast<long>(::posix_fallocate(descriptor, 0, static_cast<off_t>(length)));
 }
 
 long mapShared(int descriptor, std::size_t length, void*& address) {

@@ -168,11 +168,13 @@ void endGroup(pid_t group) {
         kill(-group, SIGKILL);
 }
 
-// Reaps the command's first process; its group has been ended already.
-void reap(pid_t child) {
+// Reaps the command's first process, whose group has been ended already; whether it had ended
+// by itself with status 0.
+bool reap(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -238,6 +240,7 @@ std::string PosixCommandRunner::ownCommand(const std::string& name) const {
 }
 
 void PosixCommandRunner::runCommand(std::string_view commandLine) {
+    lastSucceeded_ = false;
     if (std::optional<std::vector<std::string>> words = plainWords(commandLine)) {
         std::string program = ownCommand(words->front());
         if (!program.empty()) {
@@ -289,7 +292,7 @@ int PosixCommandRunner::spawnAndWait(const char* program, char* const arguments[
         throw;
     }
     endGroup(child);
-    reap(child);
+    lastSucceeded_ = reap(child);
     runningGroup.store(0);
     screen_.notePageWritten(page);
     return 0;

@@ -46,6 +46,10 @@ class PosixCommandRunner final : public CommandRunner {
         whileWaiting_ = std::move(whileWaiting);
     }
 
+    // Whether the last command ran to its end within the time limit with status 0; for a caller
+    // that needs the drawing it asked for, such as the window's icon.
+    bool lastCommandSucceeded() const { return lastSucceeded_; }
+
     // The descriptor the drawing page has in the command; the shell leaves it alone.
     static constexpr int PageDescriptor = 3;
 
@@ -64,6 +68,7 @@ class PosixCommandRunner final : public CommandRunner {
     std::string toolsDirectory_;
     std::chrono::milliseconds timeLimit_;
     std::function<void()> whileWaiting_;
+    bool lastSucceeded_ = false;
     std::vector<std::string> environment_;
     std::vector<char*> environmentPointers_;
     // Only PATH and QUORVEL_PAGE, for STAND and CLIPS.

@@ -21,6 +21,18 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Below 32 but for the tab that separates words, and DEL.
+bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 32 && c != '\t') || byte == 127;
+}
+
+std::string escapedByte(char c) {
+    constexpr char Digits[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    return {'\\', 'x', Digits[byte >> 4], Digits[byte & 15]};
+}
+
 // Takes the next word off the front of text; empty when only blanks are left.
 std::string_view nextWord(std::string_view& text) {
     std::size_t at = 0;
@@ -141,6 +153,13 @@ Script parseScript(std::string_view text, std::string_view name) {
             line.remove_suffix(1);
         ++lineNumber;
         at = end + 1;
+        // A control byte (a NUL, an escape, a carriage return inside the line) is refused here,
+        // before the run, rather than failing half-way through it as part of a path or a key.
+        if (const auto control = std::find_if(line.begin(), line.end(), isControl);
+            control != line.end()) {
+            throw ScriptError{std::string(name) + ":" + std::to_string(lineNumber) +
+                              ": holds the control character " + escapedByte(*control)};
+        }
         std::string_view rest = line;
         const std::string_view verb = nextWord(rest);
         if (verb.empty() || verb.starts_with("#"))
@@ -163,7 +182,19 @@ Script parseScript(std::string_view text, std::string_view name) {
 
 Script loadScript(const std::string& path) {
     auto fail = [&](const std::string& reason) { return ScriptError{path + ": " + reason}; };
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe, a FIFO or a device may never end or never send anything: only a file is a script.
+    // Opening a FIFO that has no writer waits for one for ever, so the kind is looked at first by
+    // name (under node, where O_NONBLOCK is dropped, that is the only guard), then once more on
+    // what was opened, without waiting, in case the name has been pointed elsewhere meanwhile.
+    auto refuseKind = [&](const struct stat& status) {
+        if (S_ISDIR(status.st_mode))
+            throw fail("is a directory");
+        if (!S_ISREG(status.st_mode))
+            throw fail("not a regular file");
+    };
+    if (struct stat named{}; stat(path.c_str(), &named) == 0)
+        refuseKind(named);
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         throw fail(std::string("cannot read: ") + std::strerror(errno));
     struct Closer {
@@ -171,21 +202,17 @@ Script loadScript(const std::string& path) {
         ~Closer() { close(descriptor); }
     } closer{descriptor};
     struct stat status {};
-    // First a file's own size and one byte more, to see its end in the same read; then, and from
-    // anything else (a pipe, a file of /proc that gives no size), 64 KiB at a time.
+    if (fstat(descriptor, &status) != 0)
+        throw fail(std::string("cannot read: ") + std::strerror(errno));
+    refuseKind(status);
+    if (static_cast<std::size_t>(status.st_size) > LargestScriptBytes)
+        throw fail("too large");
+    // First the file's own size and one byte more, to see its end in the same read; then, from a
+    // file that gives no size (as those of /proc do) or one that grows, 64 KiB at a time.
     constexpr std::size_t Piece = 64 * 1024;
-    std::size_t piece = Piece;
-    if (fstat(descriptor, &status) == 0) {
-        if (S_ISDIR(status.st_mode))
-            throw fail("is a directory");
-        if (S_ISREG(status.st_mode) &&
-            static_cast<std::size_t>(status.st_size) > LargestScriptBytes)
-            throw fail("too large");
-        if (S_ISREG(status.st_mode) && status.st_size > 0)
-            piece = static_cast<std::size_t>(status.st_size) + 1;
-    }
-    // Read in pieces up to one byte past the limit, so an endless stream (a device, a pipe)
-    // stops at the limit too.
+    std::size_t piece = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1 : Piece;
+    // Read in pieces up to one byte past the limit, so a file that grows while it is read stops
+    // at the limit too.
     std::string content;
     for (;;) {
         const std::size_t at = content.size();

@@ -1,6 +1,7 @@
 // Scripts as a hostile user would hand them over, and a machine short of memory: the program
 // always ends with its own one line and a status, never with an abort.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -27,13 +28,17 @@ TEST(HostileInputTest, AScriptThatIsNoScriptFileIsRefusedBeforeStartUp) {
     TemporaryFolder folder;
     const std::string huge = folder.file("huge.txt");
     std::ofstream(huge) << std::string(headless::LargestScriptBytes + 1, '\n');
+    // No writer ever opens it: waiting for one would hang the program for good.
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string report;
     };
     const Case cases[] = {
-        {"/dev/zero", "/dev/zero: too large"},
-        {"/dev/urandom", "/dev/urandom: too large"},
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {"/dev/urandom", "/dev/urandom: not a regular file"},
+        {fifo, fifo + ": not a regular file"},
         {huge, huge + ": too large"},
         {"/tmp", "/tmp: is a directory"},
     };
@@ -43,6 +48,38 @@ TEST(HostileInputTest, AScriptThatIsNoScriptFileIsRefusedBeforeStartUp) {
             folder.path));
         EXPECT_EQ(result.status, 2) << c.path;
         EXPECT_EQ(result.standardError, c.report + "\n");
+    }
+}
+
+// A control byte from the user, in a script line, a path or an option, is refused or reported
+// in one line that shows it escaped: raw, it could break the line or drive the terminal.
+TEST(HostileInputTest, ErrorLinesShowControlBytesEscaped) {
+    TemporaryFolder folder;
+    const std::string script = folder.file("nul.script");
+    std::ofstream(script) << std::string("key x\nshot \0x.png\n", 18);
+    const std::string fine = folder.file("fine.script");
+    std::ofstream(fine) << "key x\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string report;  // the start of standard error
+    };
+    const Case cases[] = {
+        {{"--headless", "--script", script}, 2, script + ":2: holds the control character \\x00\n"},
+        {{"--headless", "--script", folder.file("no\x1bsuch")},
+         2,
+         folder.file("no\\x1bsuch") + ": cannot read: No such file or directory\n"},
+        {{"--headless", "--script", fine, "--tones", folder.file("x\x7f/tones")},
+         1,
+         "quorvel: tone log error: cannot write " + folder.file("x\\x7f/tones")},
+        {{"--\x1b[2J"}, 2, "quorvel: unknown option '--\\x1b[2J'\n"},
+    };
+    for (const Case& c : cases) {
+        const GuardedResult result = runGuarded(testing::quorvelRun(c.arguments, folder.path));
+        EXPECT_EQ(result.status, c.status) << c.report;
+        EXPECT_TRUE(result.standardError.starts_with(c.report)) << result.standardError;
+        for (char byte : result.standardError)
+            EXPECT_TRUE(byte == '\n' || (byte >= 32 && byte != 127)) << c.report;
     }
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_commands/page_file.h"
 #include "tests/drawing_commands/tool_process.h"
 
 namespace quorvel {
@@ -298,6 +302,39 @@ TEST(DrawingProcessTest, APageThatCannotBeOpenedIsReportedInTheSystemsWords) {
         EXPECT_EQ(run.standardError, name + ": cannot open QUORVEL_PAGE file '" + c.path +
                                          "': " + std::strerror(c.error) + "\n");
     }
+}
+
+// A sparse page file on a full disk: without its blocks reserved first, the drawing's writes
+// through the mapping would end the command with SIGBUS.
+TEST(DrawingProcessTest, AFullDiskIsOneLineAndStatus1) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system takes root";
+    testing::TemporaryFolder folder;
+    const std::string disk = folder.file("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    // Smaller than a page, so no page's blocks fit.
+    ASSERT_EQ(mount("quorvel-test", disk.c_str(), "tmpfs", 0, "size=64k"), 0)
+        << std::strerror(errno);
+    const struct Unmount {
+        std::string path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string path = disk + "/page";
+    std::ofstream(path).close();
+    ASSERT_EQ(truncate(path.c_str(), PageWidth * PageHeight), 0);
+
+    for (const auto& [program, options] : {std::pair{Stand, GoodStand}, {Clips, GoodClips}}) {
+        const ToolRun run = runTool(program, words(options), path);
+        const std::string name = program.substr(program.rfind('/') + 1);
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.standardError, name + ": cannot reserve QUORVEL_PAGE file '" + path +
+                                         "': " + std::strerror(ENOSPC) + "\n");
+    }
+    // The same through the C library, as the commands run in the sanitizer builds.
+    auto page = drawing_commands::PageFile::open(path.c_str());
+    const auto* error = std::get_if<drawing_commands::PageError>(&page);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->writeFailed);
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ TEST(DrawingOptionsTest, EchoedTextStaysOnOneShortPrintableLine) {
     EXPECT_LT(message.size(), 120u) << message;
     for (char c : message)
         EXPECT_TRUE(c >= 0x20 && c < 0x7f) << message;
+    // Each byte outside printable ASCII shows which it was; 32 characters in all, then "...".
+    EXPECT_NE(message.find("'\\x0a\\x1b[2J\\xff" + std::string(17, '7') + "...'"),
+              std::string_view::npos)
+        << message;
 
     const auto huge = parseStand("/CH:065 /SIZE:00100010 /FC:" + std::string(400, '9') + " /BGC:1");
     ASSERT_TRUE(std::holds_alternative<OptionError>(huge));

@@ -10,11 +10,13 @@
 
 #include "platform/page_screen.h"
 #include "platform/posix_command_runner.h"
+#include "tests/platform/process_end.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel {
 namespace {
 
+using testing::endsSoon;
 using testing::TemporaryFolder;
 
 // Writes an executable shell script.
@@ -145,21 +147,6 @@ TEST_F(CommandRunnerTest, PlainLinesAndShellLinesPassTheSameArguments) {
         runner.runCommand(c.line);
         EXPECT_EQ(testing::readFile(record), c.arguments) << c.line;
     }
-}
-
-// Whether the process has ended (it may still wait as a zombie for its new parent to reap it)
-// within a moment of being killed.
-bool endsSoon(int pid) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string field;
-        for (int i = 0; i < 3 && stat >> field; ++i) {
-        }
-        if (!stat || field == "Z")
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 // A command that never ends is ended after the time limit, and what any command leaves running

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
         "start-time 86390.5\n"
         "# a comment\n"
         "\n"
-        "key 1 ESC LEFT\r\n"
+        "key 1 ESC LEFT DEL\r\n"
         "text Hello, World\n"
         "wait 0.25\n"
         "shot out/menu.png\n"
@@ -25,7 +26,7 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
     ASSERT_EQ(script.startSeconds, 86390.5);
     ASSERT_EQ(script.commands.size(), 6u);
     EXPECT_EQ(std::get<QueueKeys>(script.commands[0]).keys,
-              "1\x1b" + keys::extended(keys::ScanLeft));
+              "1\x1b" + keys::extended(keys::ScanLeft) + keys::extended(83));
     EXPECT_EQ(std::get<QueueKeys>(script.commands[1]).keys, "Hello, World");
     EXPECT_EQ(std::get<Wait>(script.commands[2]).seconds, 0.25);
     EXPECT_EQ(std::get<Shot>(script.commands[3]).path, "out/menu.png");
@@ -36,9 +37,10 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
 
 TEST(ScriptTest, BadLinesNameTheFileTheLineAndTheReason) {
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* message;
     };
+    using namespace std::string_view_literals;
     const Case cases[] = {
         {"key\n", "s:1: key needs at least one key name"},
         {"# fine\nkey FOO\n", "s:2: unknown key 'FOO'"},
@@ -48,10 +50,18 @@ TEST(ScriptTest, BadLinesNameTheFileTheLineAndTheReason) {
         {"wait nan\n", "s:1: wait needs a number of seconds from 0 to 86400, not 'nan'"},
         {"shot\n", "s:1: shot needs a path and at most a page"},
         {"shot a.png 2\n", "s:1: shot page must be 0 or 1"},
+        {"shot a.png 1 x\n", "s:1: shot needs a path and at most a page"},
         {"break now\n", "s:1: break takes nothing after it"},
         {"jump 3\n", "s:1: unknown command 'jump'"},
         {"text\n", "s:1: text needs something to type"},
         {"key 1\nstart-time 5\n", "s:2: start-time must come once, before every other command"},
+        {"start-time 5\nstart-time 6\n",
+         "s:2: start-time must come once, before every other command"},
+        // A control byte anywhere in a line, shown escaped; a tab is a blank between words.
+        {"key\tx\nshot \0x.png\n"sv, "s:2: holds the control character \\x00"},
+        {"# \x1b[2J\n", "s:1: holds the control character \\x1b"},
+        {"text a\x7f\n", "s:1: holds the control character \\x7f"},
+        {"wait 1\r2\n", "s:1: holds the control character \\x0d"},
         {"start-time 86400\n", "s:1: start-time needs seconds from 0 to below 86400"},
     };
     for (const Case& c : cases) {
@@ -73,6 +83,9 @@ TEST(ScriptTest, FilesThatAreNoScriptAreRefusedWithTheirReason) {
     const std::string largest = folder.file("largest.txt");
     std::ofstream(largest) << line << std::string(LargestScriptBytes - line.size(), ' ');
     EXPECT_EQ(std::get<QueueKeys>(loadScript(largest).commands[0]).keys, "x");
+    // A FIFO that nothing writes to is refused at once, not waited on.
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = folder.file("huge.txt");
     std::ofstream(huge) << line << std::string(LargestScriptBytes + 1 - line.size(), ' ');
     struct Case {
@@ -80,7 +93,8 @@ TEST(ScriptTest, FilesThatAreNoScriptAreRefusedWithTheirReason) {
         std::string message;
     };
     const Case cases[] = {
-        {"/dev/zero", "/dev/zero: too large"},
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {fifo, fifo + ": not a regular file"},
         {huge, huge + ": too large"},
         {folder.path, folder.path + ": is a directory"},
         {"/nonexistent/script.txt",

@@ -25,8 +25,9 @@ TEST(WebKeysTest, CodesBecomeThePcKeyStrings) {
         {AltBase + 'N', keys::extended(49)},  // Alt+N has the scan code of "1"
         {AltBase + 'Q', keys::extended(16)},
         {AltBase + 'M', keys::extended(50)},
-        {AltBase + '1', keys::extended(keys::ScanAltDigit1)},
-        {AltBase + '0', keys::extended(keys::ScanAltDigit1 + 9)},
+        {AltBase + '1', keys::extended(120)},
+        {AltBase + '9', keys::extended(128)},
+        {AltBase + '0', keys::extended(129)},
     };
     for (const KeyCase& c : cases) {
         std::optional<WebKey> press = decodeWebKey(c.code);

@@ -1,0 +1,26 @@
+#include "app/error_line.h"
+
+#include <cstdio>
+
+namespace quorvel {
+
+std::string printableText(std::string_view text) {
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127)
+            shown += {'\\', 'x', Digits[byte >> 4], Digits[byte & 15]};
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+void printErrorLine(std::string_view line) {
+    const std::string shown = printableText(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
+}  // namespace quorvel
