@@ -72,7 +72,7 @@ TEST(HostileInputTest, ErrorLinesShowControlBytesEscaped) {
         {{"--headless", "--script", fine, "--tones", folder.file("x\x7f/tones")},
          1,
          "quorvel: tone log error: cannot write " + folder.file("x\\x7f/tones")},
-        {{"--\x1b[2J"}, 2, "quorvel: unknown option '--\\x1b[2J'\n"},
+        {{"--\x1b[2J"}, 2, "quorvel: unknown option '--\\x1b[2J'; see quorvel --help\n"},
     };
     for (const Case& c : cases) {
         const GuardedResult result = runGuarded(testing::quorvelRun(c.arguments, folder.path));
