@@ -6,7 +6,9 @@
 
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
+#include "platform/desktop/quit_signals.h"
 #include "platform/desktop/remembered_window.h"
+#include "platform/desktop/sdl_video.h"
 #include "platform/desktop/time_of_day.h"
 #include "platform/executable_location.h"
 
@@ -21,6 +23,11 @@ std::string ownDirectory() {
     return error ? drawingCommandsDirectory() : self.parent_path().string();
 }
 
+// Forgets what to do when the display goes away once the machine it would ask is gone.
+struct DisplayLossHandled {
+    ~DisplayLossHandled() { desktop::whenDisplayGoesAway({}); }
+};
+
 }  // namespace
 
 int runDesktop(const CommandLine& commandLine) {
@@ -29,12 +36,22 @@ int runDesktop(const CommandLine& commandLine) {
     options.display.squarePixels = commandLine.squarePixels;
     options.printerPath = commandLine.printerPath;
     options.recordPath = commandLine.recordPath;
-    // The command line wins over what the window remembers from the last run.
+    desktop::QuitSignals quitSignals;
+    // The command line wins over what the window remembers from the last run. A file that
+    // cannot be used is said once, and the game starts as on its first run.
     const std::string preferencesFile = desktop::preferencesPath();
-    const desktop::DesktopPreferences remembered = desktop::loadPreferences(preferencesFile);
+    std::string problem;
+    const desktop::DesktopPreferences remembered =
+        desktop::loadPreferences(preferencesFile, &problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "quorvel: ignoring %s: %s\n", preferencesFile.c_str(),
+                     problem.c_str());
+    }
     options.display.fullscreen = commandLine.fullscreen;
     desktop::useRememberedWindow(options, remembered);
     options.volume = commandLine.volume.value_or(remembered.volume.value_or(100));
+    // A volume on the command line is kept for the next runs too, and never without a word.
+    const desktop::KeptVolume volume = desktop::volumeToKeep(commandLine.volume, remembered.volume);
     options.focusPause = commandLine.focusPause;
     options.toolsDirectory = ownDirectory();
     options.startTick = desktop::tickOfDayNow();
@@ -51,8 +68,24 @@ int runDesktop(const CommandLine& commandLine) {
                          failure.reason.c_str());
             return 1;
         }
+        // The window is open: only now does a recording take the place of an older one.
+        if (machine->recorder)
+            machine->recorder->begin();
+        const DisplayLossHandled handled;
+        desktop::whenDisplayGoesAway([&] {
+            desktop::savePreferences(preferencesFile,
+                                     desktop::preferencesToKeep(*machine, volume.volume));
+        });
+        if (!volume.notice.empty()) {
+            std::printf("%s\n", volume.notice.c_str());
+            std::fflush(stdout);
+        }
+        quitSignals.windowOpen();
         const int status = runProgram(machine->platform());
-        desktop::savePreferences(preferencesFile, desktop::preferencesToKeep(*machine, options));
+        quitSignals.ending();
+        machine->display.noteFrame();
+        desktop::savePreferences(preferencesFile,
+                                 desktop::preferencesToKeep(*machine, volume.volume));
         if (machine->recorder && !machine->events.endedByPlayer())
             machine->recorder->finishAtOwnEnd();
         return status;

@@ -1,6 +1,7 @@
 #include "platform/realtime/session_recorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -85,11 +86,27 @@ std::string SessionRecorder::shotPathFor(const std::string& recordPath) {
     return fitsOnScriptLine(path) ? path : "quorvel-record.png";
 }
 
-SessionRecorder::SessionRecorder(std::string path, long long startTick)
+SessionRecorder::SessionRecorder(std::string path, long long startTick, Placing placing)
     : path_(std::move(path)), shotPath_(shotPathFor(path_)), shotLine_("shot " + shotPath_ + "\n") {
-    descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
-    if (descriptor_ < 0) {
-        throw FatalError("record error: cannot write " + path_ + ": " + std::strerror(errno));
+    struct stat existing {};
+    const bool there = ::stat(path_.c_str(), &existing) == 0;
+    if (placing == Placing::AtBegin && (!there || S_ISREG(existing.st_mode))) {
+        // A file the player may not write is refused now, as opening it in place would be,
+        // rather than replaced.
+        if (there && ::access(path_.c_str(), W_OK) != 0)
+            fail(errno);
+        temporary_ = path_ + ".new-" + std::to_string(::getpid());
+        // One left by a cut-short run of the same number would stop O_EXCL.
+        ::unlink(temporary_.c_str());
+        descriptor_ = openOutputFile(temporary_, O_EXCL, OutputWaiting::Blocking);
+        if (descriptor_ < 0) {
+            temporary_.clear();
+            fail(errno);
+        }
+    } else {
+        descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
+        if (descriptor_ < 0)
+            fail(errno);
     }
     // The middle of the starting tick, so that the replay's start rounds down to the same tick.
     std::array<char, 64> startLine{};
@@ -105,6 +122,21 @@ SessionRecorder::SessionRecorder(std::string path, long long startTick)
 SessionRecorder::~SessionRecorder() {
     if (descriptor_ >= 0)
         ::close(descriptor_);
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void SessionRecorder::fail(int error) const {
+    throw FatalError("record error: cannot write " + path_ + ": " + std::strerror(error));
+}
+
+void SessionRecorder::begin() {
+    if (temporary_.empty())
+        return;
+    // The new file is a whole script already, so the path holds one at every moment.
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+        fail(errno);
+    temporary_.clear();
 }
 
 void SessionRecorder::writeAt(off_t offset, std::string_view text) {
@@ -112,10 +144,8 @@ void SessionRecorder::writeAt(off_t offset, std::string_view text) {
         const ssize_t written = ::pwrite(descriptor_, text.data(), text.size(), offset);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            throw FatalError("record error: cannot write " + path_ + ": " +
-                             std::strerror(written < 0 ? errno : ENOSPC));
-        }
+        if (written <= 0)
+            fail(written < 0 ? errno : ENOSPC);
         text.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
     }
