@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -95,13 +97,21 @@ SessionRecorder::SessionRecorder(std::string path, long long startTick, Placing 
         // rather than replaced.
         if (there && ::access(path_.c_str(), W_OK) != 0)
             fail(errno);
-        temporary_ = path_ + ".new-" + std::to_string(::getpid());
+        // Through a symbolic link the file it names is replaced, and the link stays.
+        char resolved[PATH_MAX];
+        target_ = there && ::realpath(path_.c_str(), resolved) != nullptr ? resolved : path_;
+        temporary_ = target_ + ".new-" + std::to_string(::getpid());
         // One left by a cut-short run of the same number would stop O_EXCL.
         ::unlink(temporary_.c_str());
         descriptor_ = openOutputFile(temporary_, O_EXCL, OutputWaiting::Blocking);
         if (descriptor_ < 0) {
+            const int error = errno;
             temporary_.clear();
-            fail(errno);
+            // A file the player may write in a folder the player may not write: it is emptied
+            // and written in place, but only at begin().
+            if (!there)
+                fail(error);
+            openInPlaceAtBegin_ = true;
         }
     } else {
         descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
@@ -115,8 +125,10 @@ SessionRecorder::SessionRecorder(std::string path, long long startTick, Placing 
     const std::string header =
         "# A recorded Quorvel session. Replay it with: quorvel --headless --script FILE\n" +
         std::string(startLine.data());
-    writeAt(0, header + shotLine_);
+    start_ = header + shotLine_;
     tailOffset_ = static_cast<off_t>(header.size());
+    if (!openInPlaceAtBegin_)
+        writeAt(0, start_);
 }
 
 SessionRecorder::~SessionRecorder() {
@@ -131,10 +143,18 @@ void SessionRecorder::fail(int error) const {
 }
 
 void SessionRecorder::begin() {
+    if (openInPlaceAtBegin_) {
+        openInPlaceAtBegin_ = false;
+        descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
+        if (descriptor_ < 0)
+            fail(errno);
+        writeAt(0, start_);
+        return;
+    }
     if (temporary_.empty())
         return;
     // The new file is a whole script already, so the path holds one at every moment.
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail(errno);
     temporary_.clear();
 }

@@ -19,7 +19,8 @@ class SessionRecorder {
         AtOnce,
         // In a new file beside it, which begin() puts in its place: a session that never starts
         // leaves an existing file as it was. A file at the path that is not a regular one (a
-        // device, a FIFO) is opened in place at once, since there is nothing in it to keep.
+        // device, a FIFO) is opened in place at once, since there is nothing in it to keep; one
+        // in a folder that takes no new file is opened in place by begin().
         AtBegin,
     };
 
@@ -57,7 +58,12 @@ class SessionRecorder {
     [[noreturn]] void fail(int error) const;
 
     std::string path_;
+    std::string target_;     // the file the recording replaces at begin()
     std::string temporary_;  // where the recording is until begin(); empty once in place
+    // The folder takes no new file: the recording is opened in place at begin(), and starts
+    // with start_.
+    bool openInPlaceAtBegin_ = false;
+    std::string start_;
     std::string shotPath_;
     std::string shotLine_;
     int descriptor_ = -1;

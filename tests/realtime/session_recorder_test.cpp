@@ -158,6 +158,22 @@ TEST(SessionRecorder, PlacedAtBeginAnOldRecordingStaysUntilTheSessionStarts) {
               1);
 }
 
+// Through a symbolic link the file it names takes the new recording; the link stays a link.
+TEST(SessionRecorder, PlacedAtBeginThroughALinkTheFileItNamesIsReplaced) {
+    TemporaryFolder folder;
+    const std::string file = folder.file("kept.rec");
+    const std::string link = folder.file("link.rec");
+    std::ofstream(file) << "key 1\n";
+    std::filesystem::create_symlink(file, link);
+    {
+        SessionRecorder recorder(link, 5, SessionRecorder::Placing::AtBegin);
+        recorder.begin();
+        recorder.keyTaken("2");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(readFile(file).find("key 2\nshot " + link + ".png\n"), std::string::npos);
+}
+
 TEST(SessionRecorder, AnUnwritableFileIsAFatalError) {
     TemporaryFolder folder;
     for (SessionRecorder::Placing placing :
