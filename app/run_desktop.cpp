@@ -59,6 +59,7 @@ int runDesktop(const CommandLine& commandLine) {
         // Before any window opens: without its drawing commands the game cannot start.
         requireDrawingCommands(options.toolsDirectory);
         std::unique_ptr<desktop::DesktopMachine> machine;
+        quitSignals.quitThroughWindow();
         try {
             machine = std::make_unique<desktop::DesktopMachine>(options);
         } catch (const desktop::NoDisplay& failure) {
@@ -80,8 +81,8 @@ int runDesktop(const CommandLine& commandLine) {
             std::printf("%s\n", volume.notice.c_str());
             std::fflush(stdout);
         }
-        quitSignals.windowOpen();
-        const int status = runProgram(machine->platform());
+        // A signal while the window was opening may have come before SDL could take its quit.
+        const int status = quitSignals.quitAsked() ? 0 : runProgram(machine->platform());
         quitSignals.ending();
         machine->display.noteFrame();
         desktop::savePreferences(preferencesFile,

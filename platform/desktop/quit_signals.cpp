@@ -19,6 +19,7 @@ namespace {
 enum Phase : int { AtOnce, ThroughWindow, Ending };
 
 std::atomic<int> phase{AtOnce};
+std::atomic<bool> asked{false};
 // The handler's way to the thread that sends the quit event: a signal handler may write to a
 // pipe, but must not touch SDL's event queue, whose lock the interrupted code may hold.
 int wakeRead = -1;
@@ -31,6 +32,7 @@ constexpr auto LongestEnding = std::chrono::seconds(20);
 void onSignal(int) {
     switch (phase.load()) {
         case ThroughWindow: {
+            asked = true;
             // A drawing command running now would hold the quit up until it finished.
             quorvel::endRunningCommand();
             const char byte = 1;
@@ -67,6 +69,7 @@ void sendQuits() {
 
 QuitSignals::QuitSignals() {
     phase = AtOnce;
+    asked = false;
     int ends[2];
     if (wakeRead < 0 && pipe2(ends, O_CLOEXEC) == 0) {
         wakeRead = ends[0];
@@ -85,9 +88,13 @@ QuitSignals::~QuitSignals() {
     phase = AtOnce;
 }
 
-void QuitSignals::windowOpen() {
+void QuitSignals::quitThroughWindow() {
     if (wakeWrite >= 0)
         phase = ThroughWindow;
+}
+
+bool QuitSignals::quitAsked() const {
+    return asked;
 }
 
 void QuitSignals::ending() {
