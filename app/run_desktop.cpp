@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
 #include "platform/desktop/quit_signals.h"
@@ -89,6 +91,11 @@ int runDesktop(const CommandLine& commandLine) {
                                  desktop::preferencesToKeep(*machine, volume.volume));
         if (machine->recorder && !machine->events.endedByPlayer())
             machine->recorder->finishAtOwnEnd();
+        // A signal ends the program as promptly as it always has, now that nothing is left to
+        // write: closing the window and the sound device, and the libraries' own teardown, are
+        // left to the system, as after any other signal.
+        if (quitSignals.quitAsked())
+            _exit(status);
         return status;
     });
 }
