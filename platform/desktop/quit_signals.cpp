@@ -32,13 +32,15 @@ constexpr auto LongestEnding = std::chrono::seconds(20);
 void onSignal(int) {
     switch (phase.load()) {
         case ThroughWindow: {
+            const int interrupted = errno;
             asked = true;
             // A drawing command running now would hold the quit up until it finished.
             quorvel::endRunningCommand();
             const char byte = 1;
             if (write(wakeWrite, &byte, 1) < 0) {
-                // One signal's byte in the pipe already does the same.
+                // A full pipe holds bytes enough to quit already.
             }
+            errno = interrupted;
             return;
         }
         case Ending:
@@ -71,7 +73,9 @@ QuitSignals::QuitSignals() {
     phase = AtOnce;
     asked = false;
     int ends[2];
+    // The handler's end never blocks: however many signals come, one byte is enough.
     if (wakeRead < 0 && pipe2(ends, O_CLOEXEC) == 0) {
+        fcntl(ends[1], F_SETFL, O_NONBLOCK);
         wakeRead = ends[0];
         wakeWrite = ends[1];
         // Lives as long as the process, blocked in read while no signal comes.
