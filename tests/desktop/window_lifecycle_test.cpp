@@ -223,11 +223,16 @@ TEST(WindowLifecycle, ARecordingIsReplacedOnlyOnceTheWindowIsOpen) {
     const std::string old = folder.file("old.rec");
     const std::string script = "key 1\nshot old.png\n";
     std::ofstream(old) << script;
-    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
+    // No display of either kind for this run.
+    std::map<std::string, std::string> displays;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name))
+            displays[name] = value;
+        unsetenv(name);
+    }
     const testing::RunResult result = runQuorvel({"--record", old}, folder.path);
-    if (!display.empty())
-        setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& [name, value] : displays)
+        setenv(name.c_str(), value.c_str(), 1);
     EXPECT_EQ(result.status, 1) << result.standardError;
     EXPECT_EQ(readFile(old), script);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
