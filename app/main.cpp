@@ -19,7 +19,8 @@ namespace {
 
 // Ctrl+C, a polite kill and a hang-up end the game at once, as Ctrl+Break does, with status 0. A
 // drawing command running at that moment leads a process group of its own, which no terminal
-// signal reaches, so it is ended here.
+// signal reaches, so it is ended here. The window program takes these signals over once its
+// window is open, to end as closing the window does (see QuitSignals).
 void endAtOnce(int) {
     quorvel::endRunningCommand();
     _exit(0);

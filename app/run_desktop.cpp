@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
+#include "platform/desktop/quit_signals.h"
 #include "platform/desktop/remembered_window.h"
+#include "platform/desktop/sdl_video.h"
 #include "platform/desktop/time_of_day.h"
 #include "platform/executable_location.h"
 
@@ -21,6 +25,11 @@ std::string ownDirectory() {
     return error ? drawingCommandsDirectory() : self.parent_path().string();
 }
 
+// Forgets what to do when the display goes away once the machine it would ask is gone.
+struct DisplayLossHandled {
+    ~DisplayLossHandled() { desktop::whenDisplayGoesAway({}); }
+};
+
 }  // namespace
 
 int runDesktop(const CommandLine& commandLine) {
@@ -29,12 +38,22 @@ int runDesktop(const CommandLine& commandLine) {
     options.display.squarePixels = commandLine.squarePixels;
     options.printerPath = commandLine.printerPath;
     options.recordPath = commandLine.recordPath;
-    // The command line wins over what the window remembers from the last run.
+    desktop::QuitSignals quitSignals;
+    // The command line wins over what the window remembers from the last run. A file that
+    // cannot be used is said once, and the game starts as on its first run.
     const std::string preferencesFile = desktop::preferencesPath();
-    const desktop::DesktopPreferences remembered = desktop::loadPreferences(preferencesFile);
+    std::string problem;
+    const desktop::DesktopPreferences remembered =
+        desktop::loadPreferences(preferencesFile, &problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "quorvel: ignoring %s: %s\n", preferencesFile.c_str(),
+                     problem.c_str());
+    }
     options.display.fullscreen = commandLine.fullscreen;
     desktop::useRememberedWindow(options, remembered);
     options.volume = commandLine.volume.value_or(remembered.volume.value_or(100));
+    // A volume on the command line is kept for the next runs too, and never without a word.
+    const desktop::KeptVolume volume = desktop::volumeToKeep(commandLine.volume, remembered.volume);
     options.focusPause = commandLine.focusPause;
     options.toolsDirectory = ownDirectory();
     options.startTick = desktop::tickOfDayNow();
@@ -42,6 +61,7 @@ int runDesktop(const CommandLine& commandLine) {
         // Before any window opens: without its drawing commands the game cannot start.
         requireDrawingCommands(options.toolsDirectory);
         std::unique_ptr<desktop::DesktopMachine> machine;
+        quitSignals.quitThroughWindow();
         try {
             machine = std::make_unique<desktop::DesktopMachine>(options);
         } catch (const desktop::NoDisplay& failure) {
@@ -51,10 +71,31 @@ int runDesktop(const CommandLine& commandLine) {
                          failure.reason.c_str());
             return 1;
         }
-        const int status = runProgram(machine->platform());
-        desktop::savePreferences(preferencesFile, desktop::preferencesToKeep(*machine, options));
+        // The window is open: only now does a recording take the place of an older one.
+        if (machine->recorder)
+            machine->recorder->begin();
+        const DisplayLossHandled handled;
+        desktop::whenDisplayGoesAway([&] {
+            desktop::savePreferences(preferencesFile,
+                                     desktop::preferencesToKeep(*machine, volume.volume));
+        });
+        if (!volume.notice.empty()) {
+            std::printf("%s\n", volume.notice.c_str());
+            std::fflush(stdout);
+        }
+        // A signal while the window was opening may have come before SDL could take its quit.
+        const int status = quitSignals.quitAsked() ? 0 : runProgram(machine->platform());
+        quitSignals.ending();
+        machine->display.noteFrame();
+        desktop::savePreferences(preferencesFile,
+                                 desktop::preferencesToKeep(*machine, volume.volume));
         if (machine->recorder && !machine->events.endedByPlayer())
             machine->recorder->finishAtOwnEnd();
+        // A signal ends the program as promptly as it always has, now that nothing is left to
+        // write: closing the window and the sound device, and the libraries' own teardown, are
+        // left to the system, as after any other signal.
+        if (quitSignals.quitAsked())
+            _exit(status);
         return status;
     });
 }

@@ -12,12 +12,26 @@
 namespace quorvel {
 
 FilePrinter::~FilePrinter() {
-    if (descriptor_ >= 0)
-        close(descriptor_);
+    if (descriptor_ < 0)
+        return;
+    // A form cut short by the program's end is still put on paper; nothing is left to report a
+    // failure to.
+    if (!form_.empty())
+        sendForm();
+    close(descriptor_);
 }
 
 void FilePrinter::fail(const std::string& reason) const {
     throw FatalError("printer error: cannot write " + path_ + ": " + reason);
+}
+
+int FilePrinter::sendForm() {
+    // With O_APPEND one write lands whole at the end of the file, whatever another program
+    // appends at the same moment; writeWhole only goes on with a second write where a pipe or a
+    // full device took part of it.
+    const int failure = writeWhole(descriptor_, form_, waitLimit_);
+    form_.clear();
+    return failure;
 }
 
 void FilePrinter::printLine(std::string_view text) {
@@ -26,16 +40,17 @@ void FilePrinter::printLine(std::string_view text) {
         if (descriptor_ < 0)
             fail(std::strerror(errno));
     }
-    line_.assign(text);
-    line_ += "\r\n";
+    form_.append(text);
+    form_ += "\r\n";
+    if (text != "\f")
+        return;
     // A reader of a FIFO that went away gives EPIPE here, since the program ignores SIGPIPE; one
     // that stops reading, or a printer off line, is given up after the wait limit.
-    if (int failure = writeWhole(descriptor_, line_, waitLimit_))
+    if (int failure = sendForm())
         fail(outputFailureReason(failure, waitLimit_));
-    // A form ends with its form feed: make sure the whole form is on the device by then.
-    if (text == "\f" && fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) {
+    // The whole form is on the device before the program goes on.
+    if (fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS)
         fail(std::strerror(errno));
-    }
 }
 
 }  // namespace quorvel

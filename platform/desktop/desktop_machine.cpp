@@ -7,7 +7,9 @@ namespace {
 std::unique_ptr<realtime::SessionRecorder> recorderFor(const DesktopOptions& options) {
     if (options.recordPath.empty())
         return nullptr;
-    return std::make_unique<realtime::SessionRecorder>(options.recordPath, options.startTick);
+    // An existing recording is replaced only once the window is open (see runDesktop).
+    return std::make_unique<realtime::SessionRecorder>(options.recordPath, options.startTick,
+                                                       realtime::SessionRecorder::Placing::AtBegin);
 }
 
 DisplayOptions displayOptions(const DesktopOptions& options) {

@@ -21,9 +21,14 @@ struct DesktopPreferences {
 // not an absolute path; empty when neither can be had.
 std::string preferencesPath();
 
-// Reads the file; a missing or unreadable file, and any line that does not make sense, leave the
-// defaults. Lines are "name = value".
-DesktopPreferences loadPreferences(const std::string& path);
+// The most a preferences file may hold: a few lines are all the game ever writes.
+inline constexpr long long LargestPreferencesBytes = 64 * 1024;
+
+// Reads the file; a missing file, one that cannot be used, and any line that does not make sense
+// leave the defaults. Lines are "name = value". A file that is there but cannot be used (not a
+// regular file, larger than LargestPreferencesBytes, unreadable) is refused at once, without
+// waiting for it or reading it, and why is put in problem when one is given.
+DesktopPreferences loadPreferences(const std::string& path, std::string* problem = nullptr);
 
 // Writes the file whole (through a file beside it, renamed over it, so a crash leaves the old one),
 // making its folder if need be. Returns whether it was written; a window game that cannot keep its

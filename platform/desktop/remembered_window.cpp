@@ -13,8 +13,18 @@ void useRememberedWindow(DesktopOptions& options, const DesktopPreferences& reme
     }
 }
 
-DesktopPreferences preferencesToKeep(const DesktopMachine& machine, const DesktopOptions& options) {
-    const PixelRect window = machine.display.windowedPlace();
+KeptVolume volumeToKeep(std::optional<int> asked, std::optional<int> remembered) {
+    const int before = remembered.value_or(100);
+    if (!asked || *asked == before)
+        return {remembered, ""};
+    return {asked, "quorvel: volume " + std::to_string(*asked) +
+                       " is remembered for the next runs (it was " + std::to_string(before) + ")"};
+}
+
+DesktopPreferences preferencesToKeep(const DesktopMachine& machine, std::optional<int> volume) {
+    // The frame's place, not the window's inside: a window asked to open at a place has its frame
+    // put there, so keeping the inside would move it down and right by the frame on every run.
+    const PixelRect window = machine.display.windowedFrame();
     DesktopPreferences kept;
     if (window.x != static_cast<int>(SDL_WINDOWPOS_CENTERED))
         kept.x = window.x;
@@ -23,7 +33,7 @@ DesktopPreferences preferencesToKeep(const DesktopMachine& machine, const Deskto
     kept.width = window.width;
     kept.height = window.height;
     kept.fullscreen = machine.display.fullscreen();
-    kept.volume = options.volume;
+    kept.volume = volume;
     return kept;
 }
 

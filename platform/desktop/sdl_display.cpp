@@ -108,6 +108,7 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) {
     if (!fullscreen()) {
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        noteFrame();
     }
 
     SDL_DisplayMode mode{};
@@ -152,6 +153,24 @@ void SdlDisplay::presentIfDue(const PageScreen& screen) {
         present(screen);
 }
 
+PixelRect SdlDisplay::windowedFrame() const {
+    PixelRect frame = windowed_;
+    if (frame.x != static_cast<int>(SDL_WINDOWPOS_CENTERED))
+        frame.x -= frameLeft_;
+    if (frame.y != static_cast<int>(SDL_WINDOWPOS_CENTERED))
+        frame.y -= frameTop_;
+    return frame;
+}
+
+void SdlDisplay::noteFrame() {
+    int top = 0;
+    int left = 0;
+    if (fullscreen() || SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0)
+        return;
+    frameTop_ = top;
+    frameLeft_ = left;
+}
+
 bool SdlDisplay::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
@@ -161,6 +180,7 @@ void SdlDisplay::noteWindowEvent(const SDL_WindowEvent& event) {
     if (event.event == SDL_WINDOWEVENT_MOVED && !fullscreen()) {
         windowed_.x = event.data1;
         windowed_.y = event.data2;
+        noteFrame();
     }
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen()) {
         windowed_.width = event.data1;

@@ -49,7 +49,14 @@ class SdlDisplay {
 
     long long presentCount() const { return presentCount_; }
     // The window's place and size out of full screen, and whether it is on the full screen now.
+    // The place is that of its inside, as SDL gives it.
     PixelRect windowedPlace() const { return windowed_; }
+    // The same with the place of the window manager's frame around it, where a window asked to
+    // open at a place is put: opened there again, the window comes back where it was. Asks the
+    // window system nothing, so it can be had when the display has gone.
+    PixelRect windowedFrame() const;
+    // Takes note of the frame's size now, unless on the full screen (which has none).
+    void noteFrame();
     bool fullscreen() const;
     const char* rendererName() const { return path_->name(); }
     SDL_Window* window() const { return window_; }
@@ -66,6 +73,9 @@ class SdlDisplay {
     SDL_Window* createWindow(Uint32 flags);
 
     PixelRect windowed_;
+    // The frame's width above and to the left of the window, when last seen out of full screen.
+    int frameTop_ = 0;
+    int frameLeft_ = 0;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<DrawingPath> path_;
     std::uint64_t presentedVersion_ = 0;

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/desktop/gpu_probe.h"
 #include "platform/desktop/hushed_output.h"
@@ -17,7 +21,40 @@ bool variableSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+std::function<void()>& displayLost() {
+    static std::function<void()> last;
+    return last;
+}
+
+// Xlib's handler for a lost connection; Xlib ends the program should it return, so it never does.
+int onDisplayLost(void*) {
+    if (displayLost())
+        displayLost()();
+    constexpr std::string_view message = "quorvel: the display went away\n";
+    if (write(STDERR_FILENO, message.data(), message.size()) < 0) {
+        // Nothing is left to report it to.
+    }
+    _exit(1);
+}
+
+// SDL loads Xlib itself, out of sight of the program's own symbols: the handler is set through the
+// library SDL has loaded, which is then in the process already, so nothing new is loaded here.
+void handleLostX11Display() {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr)
+        return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(onDisplayLost);
+    dlclose(xlib);
+}
+
 }  // namespace
+
+void whenDisplayGoesAway(std::function<void()> last) {
+    displayLost() = std::move(last);
+}
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
@@ -54,6 +91,8 @@ SdlVideo::SdlVideo() {
         throw NoDisplay{std::string("no display (SDL chose its ") + (driver ? driver : "unknown") +
                         " video driver, which shows no window)"};
     }
+    if (std::strcmp(driver, "x11") == 0)
+        handleLostX11Display();
 }
 
 bool SdlVideo::gpuRenderer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,12 @@ class SdlVideo {
   private:
     std::unique_ptr<GpuProbe> gpuProbe_;
 };
+
+// What is done when the X server goes away under the window (it ended, or its connection broke),
+// before the program says so in one line and ends with status 1; Xlib would otherwise print its
+// own words and end the program itself. It runs inside Xlib, which can do nothing more with the
+// display: it may write files but must not ask the window system anything.
+void whenDisplayGoesAway(std::function<void()> last);
 
 // Whether SDL_RENDER_DRIVER names a renderer, which is then taken as it is.
 bool rendererAsked();

@@ -1,11 +1,14 @@
 #include "platform/realtime/session_recorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -85,11 +88,35 @@ std::string SessionRecorder::shotPathFor(const std::string& recordPath) {
     return fitsOnScriptLine(path) ? path : "quorvel-record.png";
 }
 
-SessionRecorder::SessionRecorder(std::string path, long long startTick)
+SessionRecorder::SessionRecorder(std::string path, long long startTick, Placing placing)
     : path_(std::move(path)), shotPath_(shotPathFor(path_)), shotLine_("shot " + shotPath_ + "\n") {
-    descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
-    if (descriptor_ < 0) {
-        throw FatalError("record error: cannot write " + path_ + ": " + std::strerror(errno));
+    struct stat existing {};
+    const bool there = ::stat(path_.c_str(), &existing) == 0;
+    if (placing == Placing::AtBegin && (!there || S_ISREG(existing.st_mode))) {
+        // A file the player may not write is refused now, as opening it in place would be,
+        // rather than replaced.
+        if (there && ::access(path_.c_str(), W_OK) != 0)
+            fail(errno);
+        // Through a symbolic link the file it names is replaced, and the link stays.
+        char resolved[PATH_MAX];
+        target_ = there && ::realpath(path_.c_str(), resolved) != nullptr ? resolved : path_;
+        temporary_ = target_ + ".new-" + std::to_string(::getpid());
+        // One left by a cut-short run of the same number would stop O_EXCL.
+        ::unlink(temporary_.c_str());
+        descriptor_ = openOutputFile(temporary_, O_EXCL, OutputWaiting::Blocking);
+        if (descriptor_ < 0) {
+            const int error = errno;
+            temporary_.clear();
+            // A file the player may write in a folder the player may not write: it is emptied
+            // and written in place, but only at begin().
+            if (!there)
+                fail(error);
+            openInPlaceAtBegin_ = true;
+        }
+    } else {
+        descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
+        if (descriptor_ < 0)
+            fail(errno);
     }
     // The middle of the starting tick, so that the replay's start rounds down to the same tick.
     std::array<char, 64> startLine{};
@@ -98,13 +125,38 @@ SessionRecorder::SessionRecorder(std::string path, long long startTick)
     const std::string header =
         "# A recorded Quorvel session. Replay it with: quorvel --headless --script FILE\n" +
         std::string(startLine.data());
-    writeAt(0, header + shotLine_);
+    start_ = header + shotLine_;
     tailOffset_ = static_cast<off_t>(header.size());
+    if (!openInPlaceAtBegin_)
+        writeAt(0, start_);
 }
 
 SessionRecorder::~SessionRecorder() {
     if (descriptor_ >= 0)
         ::close(descriptor_);
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void SessionRecorder::fail(int error) const {
+    throw FatalError("record error: cannot write " + path_ + ": " + std::strerror(error));
+}
+
+void SessionRecorder::begin() {
+    if (openInPlaceAtBegin_) {
+        openInPlaceAtBegin_ = false;
+        descriptor_ = openOutputFile(path_, O_TRUNC, OutputWaiting::Blocking);
+        if (descriptor_ < 0)
+            fail(errno);
+        writeAt(0, start_);
+        return;
+    }
+    if (temporary_.empty())
+        return;
+    // The new file is a whole script already, so the path holds one at every moment.
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        fail(errno);
+    temporary_.clear();
 }
 
 void SessionRecorder::writeAt(off_t offset, std::string_view text) {
@@ -112,10 +164,8 @@ void SessionRecorder::writeAt(off_t offset, std::string_view text) {
         const ssize_t written = ::pwrite(descriptor_, text.data(), text.size(), offset);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            throw FatalError("record error: cannot write " + path_ + ": " +
-                             std::strerror(written < 0 ? errno : ENOSPC));
-        }
+        if (written <= 0)
+            fail(written < 0 ? errno : ENOSPC);
         text.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
     }

@@ -13,8 +13,20 @@ namespace quorvel::realtime {
 // Only logical time is recorded (see ProgramTimeline), so the replay sees the same clock readings.
 class SessionRecorder {
   public:
-    // Opens (and empties) the file; throws FatalError when it cannot be written.
-    SessionRecorder(std::string path, long long startTick);
+    // Where the recording is made until begin().
+    enum class Placing {
+        // In place at once: an existing file is emptied now.
+        AtOnce,
+        // In a new file beside it, which begin() puts in its place: a session that never starts
+        // leaves an existing file as it was. A file at the path that is not a regular one (a
+        // device, a FIFO) is opened in place at once, since there is nothing in it to keep; one
+        // in a folder that takes no new file is opened in place by begin().
+        AtBegin,
+    };
+
+    // Opens the file (or the one beside it) and writes the script's start; throws FatalError
+    // when it cannot be written.
+    SessionRecorder(std::string path, long long startTick, Placing placing = Placing::AtOnce);
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -25,6 +37,10 @@ class SessionRecorder {
     // The program ended by itself right after its last read, so the replay never reads again:
     // the shot moves in front of the last key, where the replay still takes it.
     void finishAtOwnEnd();
+
+    // The session has started: the recording takes the place of whatever was at the path.
+    // Throws FatalError when it cannot.
+    void begin();
 
     const std::string& shotPath() const { return shotPath_; }
 
@@ -39,7 +55,15 @@ class SessionRecorder {
     void writeTail();
     void writeAt(off_t offset, std::string_view text);
 
+    [[noreturn]] void fail(int error) const;
+
     std::string path_;
+    std::string target_;     // the file the recording replaces at begin()
+    std::string temporary_;  // where the recording is until begin(); empty once in place
+    // The folder takes no new file: the recording is opened in place at begin(), and starts
+    // with start_.
+    bool openInPlaceAtBegin_ = false;
+    std::string start_;
     std::string shotPath_;
     std::string shotLine_;
     int descriptor_ = -1;

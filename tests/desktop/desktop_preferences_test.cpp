@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/test_machine.h"
@@ -43,6 +44,38 @@ TEST(DesktopPreferences, AMissingOrDamagedFileGivesTheDefaultsLineByLine) {
     DesktopPreferences expected;
     expected.height = 700;
     EXPECT_EQ(loadPreferences(folder.file("damaged.conf")), expected);
+}
+
+// Whatever stands in the file's place, reading it neither waits nor fills memory: a FIFO nobody
+// writes to, an endless device and a huge file are each refused at once, with a reason, and the
+// game gets the defaults. A file at the limit is still read.
+TEST(DesktopPreferences, AFileThatCannotBeUsedIsRefusedAtOnceWithAReason) {
+    TemporaryFolder folder;
+    const std::string fifo = folder.file("fifo.conf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string endless = folder.file("endless.conf");
+    std::filesystem::create_symlink("/dev/zero", endless);
+    const std::string huge = folder.file("huge.conf");
+    write(huge, "volume = 5\n" + std::string(LargestPreferencesBytes, '#'));
+    const std::string largest = folder.file("largest.conf");
+    write(largest, "volume = 5\n#" + std::string(LargestPreferencesBytes - 12, ' '));
+    struct Case {
+        std::string path;
+        std::string problem;
+    } cases[] = {
+        {fifo, "not a regular file"},        {endless, "not a regular file"},
+        {folder.path, "not a regular file"}, {huge, "larger than 64 KiB"},
+        {folder.file("missing.conf"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string problem;
+        EXPECT_EQ(loadPreferences(c.path, &problem), DesktopPreferences{});
+        EXPECT_EQ(problem, c.problem);
+    }
+    std::string problem;
+    EXPECT_EQ(loadPreferences(largest, &problem).volume, 5);
+    EXPECT_EQ(problem, "");
 }
 
 TEST(DesktopPreferences, AFileThatCannotBeWrittenIsReportedAndLeavesTheOldOne) {

@@ -161,6 +161,8 @@ class GameWindow {
     }
 
     bool open() const { return pid_ > 0 && !window_.empty(); }
+    // The window's X id, as xdotool names it.
+    const std::string& windowId() const { return window_; }
     // The files the program has mapped: its libraries among them.
     std::string mappings() const { return readFile("/proc/" + std::to_string(pid_) + "/maps"); }
     std::string standardError() const { return readFile(folder_ + "/stderr.txt"); }
@@ -221,6 +223,18 @@ class GameWindow {
     // Ctrl+C, and the program's exit status.
     int endWithCtrlC() {
         press({"ctrl+c"});
+        return exitStatus();
+    }
+
+    // The signal sent to the program, and its exit status.
+    int endWithSignal(int signal) {
+        kill(pid_, signal);
+        return exitStatus();
+    }
+
+    // The program's exit status once it has ended by itself (128 + the signal that ended it), or
+    // -1 when it is still running after ten seconds.
+    int exitStatus() {
         for (int attempt = 0; attempt < 100; ++attempt) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -30,6 +30,24 @@ TEST(FilePrinterTest, AppendsLinesWithCrLfToWhatIsThere) {
     EXPECT_EQ(readFile(path), "first\r\n\r\n\f\r\nagain\r\n");
 }
 
+// A form reaches the file in one piece at its form feed, so that nothing of another program
+// printing to the same file can come between its lines; what is left of an unfinished form is
+// written when the printer goes.
+TEST(FilePrinterTest, AFormIsWrittenWholeAtItsFormFeed) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("printer.txt");
+    {
+        FilePrinter printer(path);
+        printer.printLine("one");
+        printer.printLine("two");
+        EXPECT_EQ(readFile(path), "");
+        printer.printLine("\f");
+        EXPECT_EQ(readFile(path), "one\r\ntwo\r\n\f\r\n");
+        printer.printLine("cut short");
+    }
+    EXPECT_EQ(readFile(path), "one\r\ntwo\r\n\f\r\ncut short\r\n");
+}
+
 TEST(FilePrinterTest, NothingIsOpenedUntilTheFirstLine) {
     TemporaryFolder folder;
     { FilePrinter printer(folder.file("never.txt")); }
@@ -63,7 +81,8 @@ TEST(FilePrinterTest, AFullDeviceIsAFailure) {
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
     FilePrinter printer("/dev/full");
-    EXPECT_THROW(printer.printLine("x"), FatalError);
+    printer.printLine("x");
+    EXPECT_THROW(printer.printLine("\f"), FatalError);
 }
 
 // A FIFO nobody reads fails at once; one whose reader stops reading fails once nothing has been
@@ -88,8 +107,10 @@ TEST(FilePrinterTest, ADestinationThatTakesNothingIsGivenUp) {
     const std::string line(70, '=');
     try {
         // A pipe holds at most a megabyte here; the reader never reads.
-        for (int i = 0; i < 20'000; ++i)
+        for (int i = 0; i < 20'000; ++i) {
             printer.printLine(line);
+            printer.printLine("\f");
+        }
         ADD_FAILURE() << "a megabyte went into a pipe nobody reads";
     } catch (const FatalError& error) {
         EXPECT_EQ(error.what(),

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/clock.h"
 #include "platform/headless/script.h"
 #include "platform/key_codes.h"
@@ -127,9 +130,57 @@ TEST(SessionRecorder, AShotPathAScriptCannotHoldFallsBackToAPlainName) {
     EXPECT_EQ(SessionRecorder::shotPathFor("my game.txt"), "quorvel-record.png");
 }
 
+// A session that never starts (no window could open) must not cost the player the recording that
+// was there; once started, the new one is in its place, whole, and nothing is left beside it.
+TEST(SessionRecorder, PlacedAtBeginAnOldRecordingStaysUntilTheSessionStarts) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("old.rec");
+    const std::string old = "key 1\nshot old.png\n";
+    std::ofstream(path) << old;
+    {
+        SessionRecorder never(path, 5, SessionRecorder::Placing::AtBegin);
+        never.keyTaken("2");
+        EXPECT_EQ(readFile(path), old);
+    }
+    EXPECT_EQ(readFile(path), old);
+    {
+        SessionRecorder started(path, 5, SessionRecorder::Placing::AtBegin);
+        started.keyTaken("2");
+        started.begin();
+        EXPECT_NE(readFile(path).find("key 2\nshot " + path + ".png\n"), std::string::npos);
+        started.keyTaken("3");
+    }
+    const headless::Script script = parsed(path);
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<headless::Shot>(script.commands.back()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// Through a symbolic link the file it names takes the new recording; the link stays a link.
+TEST(SessionRecorder, PlacedAtBeginThroughALinkTheFileItNamesIsReplaced) {
+    TemporaryFolder folder;
+    const std::string file = folder.file("kept.rec");
+    const std::string link = folder.file("link.rec");
+    std::ofstream(file) << "key 1\n";
+    std::filesystem::create_symlink(file, link);
+    {
+        SessionRecorder recorder(link, 5, SessionRecorder::Placing::AtBegin);
+        recorder.begin();
+        recorder.keyTaken("2");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(readFile(file).find("key 2\nshot " + link + ".png\n"), std::string::npos);
+}
+
 TEST(SessionRecorder, AnUnwritableFileIsAFatalError) {
     TemporaryFolder folder;
-    EXPECT_THROW(SessionRecorder(folder.file("missing/session.txt"), 5), FatalError);
+    for (SessionRecorder::Placing placing :
+         {SessionRecorder::Placing::AtOnce, SessionRecorder::Placing::AtBegin}) {
+        EXPECT_THROW(SessionRecorder(folder.file("missing/session.txt"), 5, placing), FatalError);
+        EXPECT_THROW(SessionRecorder(folder.path, 5, placing), FatalError);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,282 @@
+// How the window program begins and ends: where its window opens, what it keeps when it ends in
+// any way but a crash, what it leaves alone when it cannot start, and what the programs it
+// starts inherit from it.
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "platform/desktop/desktop_preferences.h"
+#include "tests/desktop/game_window.h"
+
+namespace quorvel {
+namespace {
+
+using namespace window_testing;
+
+std::string preferencesIn(const TemporaryFolder& folder) {
+    return folder.file("config/quorvel/desktop.conf");
+}
+
+// A program started for the test and ended with it.
+class Helper {
+  public:
+    explicit Helper(std::vector<std::string> words, int handedOver = -1) {
+        std::vector<char*> argv = quorvel::testing::nullTerminated(words);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (handedOver >= 0)
+            posix_spawn_file_actions_adddup2(&actions, handedOver, 3);
+        posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Helper() { stop(); }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Waits, a bounded while, until the check holds.
+template <typename Check>
+bool eventually(Check check) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (check())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// Where the window's inside is on the screen, as the X server has it.
+std::string clientPlace(const std::string& window) {
+    std::istringstream lines(commandOutput("xwininfo -id " + window));
+    std::string place;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Absolute upper-left") != std::string::npos)
+            place += line.substr(line.find(':') + 1) + " ";
+    }
+    return place;
+}
+
+// The window manager's frame is drawn around the window once it sets the frame's extents.
+bool framed(const std::string& window) {
+    return commandOutput("xprop -id " + window + " _NET_FRAME_EXTENTS").find(" = ") !=
+           std::string::npos;
+}
+
+// Openbox, a small window manager that follows the ICCCM and EWMH as the big desktops do: a window
+// asked to open at a place has its frame put there, and the frame's size is told to the window
+// (_NET_FRAME_EXTENTS). Without a window manager there is no frame, and no such fault shows.
+TEST(WindowLifecycle, WithAWindowManagerTenRunsInARowOpenWhereTheFirstDid) {
+    RUN_UNDER_XVFB();
+    if (!onPath("openbox") || !onPath("xprop") || !onPath("xwininfo")) {
+        if (std::getenv("QUORVEL_REQUIRE_WINDOW_TESTS") != nullptr)
+            FAIL() << "openbox, xprop and xwininfo are needed for this window test";
+        GTEST_SKIP() << "openbox, xprop or xwininfo is not installed";
+    }
+    TemporaryFolder folder;
+    // A window well inside the desktop, which the window manager need not push back onto it.
+    std::filesystem::create_directories(folder.file("config/quorvel"));
+    std::ofstream(preferencesIn(folder)) << "width = 640\nheight = 480\n";
+    Helper manager({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
+    ASSERT_TRUE(eventually([] {
+        return commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+               std::string::npos;
+    })) << "openbox did not start";
+
+    std::vector<std::string> places;
+    std::vector<std::string> kept;
+    for (int run = 0; run < 10; ++run) {
+        GameWindow game(folder.path, {});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        ASSERT_TRUE(eventually([&] { return framed(game.windowId()); }));
+        // Mapped and framed; the place settles once the window manager has moved it.
+        std::string place = clientPlace(game.windowId());
+        ASSERT_TRUE(eventually([&] {
+            std::this_thread::sleep_for(100ms);
+            const std::string now = clientPlace(game.windowId());
+            const bool steady = now == place;
+            place = now;
+            return steady;
+        }));
+        places.push_back(place);
+        ASSERT_EQ(game.endWithCtrlC(), 0) << game.standardError();
+        const desktop::DesktopPreferences remembered =
+            desktop::loadPreferences(preferencesIn(folder));
+        ASSERT_TRUE(remembered.x && remembered.y) << readFile(preferencesIn(folder));
+        kept.push_back(std::to_string(*remembered.x) + "," + std::to_string(*remembered.y));
+    }
+    for (int run = 1; run < 10; ++run) {
+        EXPECT_EQ(places[run], places[0]) << "run " << run + 1 << " opened elsewhere";
+        EXPECT_EQ(kept[run], kept[0]) << "run " << run + 1 << " kept another place";
+    }
+}
+
+// A logout or a closed terminal ends the game as closing its window does: with status 0, and
+// what the window remembers written; so does Ctrl+C in the terminal the game was started from.
+TEST(WindowLifecycle, ASignalToEndKeepsWhatTheWindowRemembers) {
+    RUN_UNDER_XVFB();
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TemporaryFolder folder;
+        GameWindow game(folder.path, {"--scale", "1"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        EXPECT_EQ(game.endWithSignal(signal), 0) << game.standardError();
+        const desktop::DesktopPreferences remembered =
+            desktop::loadPreferences(preferencesIn(folder));
+        EXPECT_TRUE(remembered.width && remembered.height) << game.standardError();
+    }
+}
+
+// An X server of the test's own, which the test can take away from under the game.
+class OwnXServer {
+  public:
+    OwnXServer() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp",
+                                                 "-screen", "0", "1024x768x24"},
+                        ends[1]);
+        close(ends[1]);
+        char number[16] = {};
+        std::size_t got = 0;
+        while (got < sizeof number - 1) {
+            const ssize_t n = read(ends[0], number + got, sizeof number - 1 - got);
+            if (n <= 0 || number[got + n - 1] == '\n') {
+                got += n > 0 ? static_cast<std::size_t>(n) : 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        close(ends[0]);
+        if (got > 0)
+            display_ = ":" + std::string(number, got - (number[got - 1] == '\n' ? 1 : 0));
+    }
+    const std::string& display() const { return display_; }
+    void end() { server_.reset(); }
+
+  private:
+    std::optional<Helper> server_;
+    std::string display_;
+};
+
+// The X server going away (it ended, or the connection to it broke) is the end of the game, not a
+// crash: one line of the program's own in place of Xlib's, status 1, and what the window
+// remembers written.
+TEST(WindowLifecycle, TheDisplayGoingAwayIsOneLineAndKeepsWhatTheWindowRemembers) {
+    RUN_UNDER_XVFB();
+    OwnXServer server;
+    ASSERT_FALSE(server.display().empty());
+    const std::string shared = std::getenv("DISPLAY");
+    setenv("DISPLAY", server.display().c_str(), 1);
+    TemporaryFolder folder;
+    {
+        GameWindow game(folder.path, {"--scale", "1"});
+        EXPECT_TRUE(game.open()) << game.standardError();
+        server.end();
+        EXPECT_EQ(game.exitStatus(), 1);
+        const std::string error = game.standardError();
+        EXPECT_EQ(error.substr(0, error.find('\n') + 1), "quorvel: the display went away\n");
+        EXPECT_EQ(error.find("XIO"), std::string::npos) << error;
+    }
+    setenv("DISPLAY", shared.c_str(), 1);
+    const desktop::DesktopPreferences remembered = desktop::loadPreferences(preferencesIn(folder));
+    EXPECT_TRUE(remembered.width && remembered.height) << readFile(preferencesIn(folder));
+}
+
+// Whatever stands in the place of the preferences file, the game starts at once with the
+// defaults and says so in one line.
+TEST(WindowLifecycle, APreferencesFileThatCannotBeUsedNeverStopsTheGame) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.file("config/quorvel"));
+    const std::string path = preferencesIn(folder);
+    for (const char* kind : {"fifo", "endless"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(path);
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", path);
+        GameWindow game(folder.path, {"--scale", "1"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        EXPECT_EQ(game.endWithCtrlC(), 0);
+        EXPECT_EQ(game.standardError(), "quorvel: ignoring " + path + ": not a regular file\n");
+    }
+}
+
+// Without a window there is no session: an older recording is left as it was.
+TEST(WindowLifecycle, ARecordingIsReplacedOnlyOnceTheWindowIsOpen) {
+    TemporaryFolder folder;
+    const std::string old = folder.file("old.rec");
+    const std::string script = "key 1\nshot old.png\n";
+    std::ofstream(old) << script;
+    // No display of either kind for this run.
+    std::map<std::string, std::string> displays;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name))
+            displays[name] = value;
+        unsetenv(name);
+    }
+    const testing::RunResult result = runQuorvel({"--record", old}, folder.path);
+    for (const auto& [name, value] : displays)
+        setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(result.status, 1) << result.standardError;
+    EXPECT_EQ(readFile(old), script);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "something left beside the recording";
+}
+
+// A copy of the program whose STAND lists, on its first run, the files it inherited open.
+std::string programListingInheritedFiles(const TemporaryFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path real = fs::path(testing::quorvelBinary()).parent_path().parent_path();
+    const fs::path commands = fs::path(folder.path) / "copy/libexec/quorvel";
+    fs::create_directories(fs::path(folder.path) / "copy/bin");
+    fs::create_directories(commands);
+    fs::copy_file(testing::quorvelBinary(), fs::path(folder.path) / "copy/bin/quorvel");
+    for (const char* name : {"quorvel-window", "CLIPS"})
+        fs::copy_file(real / "libexec/quorvel" / name, commands / name);
+    const fs::path stand = commands / "STAND";
+    const std::string listing = folder.file("inherited.txt");
+    // ls is started before any redirection of the shell's own, so it sees what STAND was given.
+    std::ofstream(stand) << "#!/bin/sh\n"
+                         << "[ -e '" << listing << "' ] || { ls -l /proc/$$/fd/ > '" << listing
+                         << ".new' && mv '" << listing << ".new' '" << listing << "'; }\n"
+                         << "exec '" << (real / "libexec/quorvel/STAND").string() << "' \"$@\"\n";
+    fs::permissions(stand, fs::perms::owner_all);
+    return (fs::path(folder.path) / "copy/bin/quorvel").string();
+}
+
+// The drawing commands, like anything else the program starts, get the page and nothing of the
+// program's own files: not the recording in particular, which is open all through start-up.
+TEST(WindowLifecycle, AStartedCommandInheritsNothingOfTheRecording) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    GameWindow game(folder.path, {"--scale", "1", "--record", "session.txt"},
+                    programListingInheritedFiles(folder));
+    ASSERT_TRUE(game.open()) << game.standardError();
+    const std::string listing = folder.file("inherited.txt");
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(listing); }));
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+    const std::string inherited = readFile(listing);
+    EXPECT_NE(inherited.find(" 3 -> "), std::string::npos) << "no page listed:\n" << inherited;
+    EXPECT_EQ(inherited.find("session.txt"), std::string::npos) << inherited;
+}
+
+}  // namespace
+}  // namespace quorvel
