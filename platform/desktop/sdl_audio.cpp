@@ -130,16 +130,21 @@ bool SdlAudio::deviceOpen() {
 void SdlAudio::playTone(std::int16_t frequency, double seconds, long long startNanoseconds) {
     if (synth_ == nullptr)
         return;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         synth_->queue(frequency, seconds, startNanoseconds);
         synth_->setRunOpen(true);
         const long long end = startNanoseconds + static_cast<long long>(seconds * 1e9);
         quietFrom_ = std::max(quietFrom_, end);
+        // While the device is open its keeper only waits for the quiet time to pass, and finds
+        // it moved on when it wakes; waking it at every tone would cost a thread switch a tick.
+        wake = device_ == 0 && !openWanted_;
         if (device_ == 0)
             openWanted_ = true;
     }
-    changed_.notify_one();
+    if (wake)
+        changed_.notify_one();
 }
 
 void SdlAudio::runEnded() {
@@ -161,6 +166,9 @@ void SdlAudio::keepDevice() {
                 SDL_PauseAudioDevice(device, 0);
             lock.lock();
             device_ = device;
+            // A tone that came while the device opened is played by it.
+            if (device != 0)
+                openWanted_ = false;
             continue;
         }
         if (device_ != 0) {
