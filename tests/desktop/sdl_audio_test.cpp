@@ -1,11 +1,15 @@
 #include "platform/desktop/sdl_audio.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -119,6 +123,64 @@ TEST(SdlAudio, AToneCutShortByTheProgramsEndFadesOutInsteadOfClicking) {
         EXPECT_LE(std::abs(lastLoud[i]), peak * std::max(0, fade - i + 2) / fade + peak / 20) << i;
     ASSERT_GT(samples.end() - lastLoud, fade + 512);
     EXPECT_TRUE(std::all_of(lastLoud + fade + 2, samples.end(), [](auto s) { return s == 0; }));
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+// A PulseAudio server of the test's own, with a null sink, on a socket in the test's folder.
+class PrivatePulseAudio {
+  public:
+    explicit PrivatePulseAudio(const testing::TemporaryFolder& folder)
+        : socket_(folder.file("native")) {
+        const std::string command = "XDG_RUNTIME_DIR='" + folder.path + "' HOME='" + folder.path +
+                                    "' pulseaudio -n --daemonize=no --exit-idle-time=-1 "
+                                    "-L module-null-sink -L 'module-native-protocol-unix "
+                                    "auth-anonymous=1 socket=" +
+                                    socket_ + "' > /dev/null 2>&1 & echo $!";
+        pid_ = std::atoi(commandOutput(command).c_str());
+        becomes([&] { return std::filesystem::exists(socket_); }, 10000ms);
+    }
+    ~PrivatePulseAudio() {
+        if (pid_ > 0)
+            kill(pid_, SIGTERM);
+    }
+    bool ready() const { return pid_ > 0 && std::filesystem::exists(socket_); }
+    std::string server() const { return "unix:" + socket_; }
+
+  private:
+    std::string socket_;
+    pid_t pid_ = -1;
+};
+
+TEST(SdlAudio, TheStreamIsNamedForTheGameInTheMixer) {
+    if (!testing::onPath("pulseaudio") || !testing::onPath("pactl"))
+        GTEST_SKIP() << "pulseaudio or pactl is not installed";
+    testing::TemporaryFolder folder;
+    PrivatePulseAudio server(folder);
+    ASSERT_TRUE(server.ready());
+    setenv("PULSE_SERVER", server.server().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    std::string streams;
+    {
+        SdlAudio audio(100, "");
+        ASSERT_TRUE(audio.open());
+        audio.playTone(440, 1.0, now());
+        streams = commandOutput("pactl list sink-inputs");
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("PULSE_SERVER");
+    // (SDL's PulseAudio driver passes no role on; its PipeWire driver does.)
+    for (const char* property : {"application.name = \"Quorvel\"", "media.name = \"Quorvel\""})
+        EXPECT_NE(streams.find(property), std::string::npos) << property << " in\n" << streams;
 }
 
 }  // namespace
