@@ -381,12 +381,15 @@ TEST(DesktopWindow, TheGamesTicksSoundAtTheVolumeAskedFor) {
     game.press({"space"});
     game.steadyPicture();
     game.press({"1"});
-    // The first ticks of the game, whatever the device wrote before them.
-    int heard = 0;
+    // The first tick of the game has sounded for 20 ms, well past its fade-in.
+    auto sounded = [&] {
+        const std::vector<std::int16_t> samples = samplesIn(stream);
+        return std::count_if(samples.begin(), samples.end(), [](auto s) { return s != 0; }) >=
+               48000 / 50;
+    };
     for (auto until = std::chrono::steady_clock::now() + 20s;
-         heard == 0 && std::chrono::steady_clock::now() < until;
+         !sounded() && std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(100ms)) {
-        heard = loudest(samplesIn(stream));
     }
     EXPECT_EQ(game.endWithCtrlC(), 0);
     unsetenv("SDL_DISKAUDIOFILE");
