@@ -136,13 +136,14 @@ std::string commandOutput(const std::string& command) {
     return text;
 }
 
-// A PulseAudio server of the test's own, with a null sink, on a socket in the test's folder.
+// A PulseAudio server of the test's own, with a null sink, on a socket in the test's folder; should
+// the test die before ending it, it ends by itself once no client has used it for 20 s.
 class PrivatePulseAudio {
   public:
     explicit PrivatePulseAudio(const testing::TemporaryFolder& folder)
         : socket_(folder.file("native")) {
         const std::string command = "XDG_RUNTIME_DIR='" + folder.path + "' HOME='" + folder.path +
-                                    "' pulseaudio -n --daemonize=no --exit-idle-time=-1 "
+                                    "' pulseaudio -n --daemonize=no --exit-idle-time=20 "
                                     "-L module-null-sink -L 'module-native-protocol-unix "
                                     "auth-anonymous=1 socket=" +
                                     socket_ + "' > /dev/null 2>&1 & echo $!";
