@@ -18,6 +18,19 @@ namespace {
 
 constexpr long long NanosecondsPerSecond = 1'000'000'000;
 
+// The driver the program prefers where the player names none.
+std::string driverToPrefer() {
+    const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return named != nullptr && *named != '\0' ? "" : preferredSoundDriver("/proc", getuid());
+}
+
+// How the sound stream is named in the desktop's mixer; names the player set are kept.
+void nameStream() {
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quorvel");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Quorvel");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+}
+
 }  // namespace
 
 long long SdlAudio::leadInNanoseconds(const SDL_AudioSpec& spec) {
@@ -25,7 +38,9 @@ long long SdlAudio::leadInNanoseconds(const SDL_AudioSpec& spec) {
            NanosecondsPerSecond / 200;
 }
 
-SdlAudio::SdlAudio(int volumePercent) {
+SdlAudio::SdlAudio(int volumePercent) : SdlAudio(volumePercent, driverToPrefer()) {}
+
+SdlAudio::SdlAudio(int volumePercent, const std::string& preferred) {
     wanted_.freq = 48000;
     wanted_.format = AUDIO_S16SYS;
     wanted_.channels = 1;
@@ -33,12 +48,10 @@ SdlAudio::SdlAudio(int volumePercent) {
     wanted_.callback = &SdlAudio::fill;
     wanted_.userdata = this;
     SDL_AudioSpec obtained{};
-    // A driver the player names in SDL_AUDIODRIVER is theirs to choose.
-    const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    const std::string preferred =
-        named != nullptr && *named != '\0' ? "" : preferredSoundDriver("/proc", getuid());
+    nameStream();
+    // Above the environment's SDL_AUDIODRIVER, so that resetting the hint goes back to it.
     if (!preferred.empty())
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, preferred.c_str());
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, preferred.c_str(), SDL_HINT_OVERRIDE);
     bool started = start(&obtained);
     if (!started && !preferred.empty()) {
         // That driver cannot play here after all: SDL's own order, as without the choice.
@@ -63,14 +76,29 @@ SdlAudio::~SdlAudio() {
     if (synth_ == nullptr)
         return;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         stopping_ = true;
+        fadeOut(lock);
     }
     changed_.notify_one();
     keeper_.join();
     if (device_ != 0)
         SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::fadeOut(std::unique_lock<std::mutex>& lock) {
+    if (device_ == 0)
+        return;
+    synth_->stop();
+    if (synth_->idle())
+        return;
+    // A millisecond of fade, then two buffers of silence: what the device hands the sound server
+    // last is silence. A device that has stopped asking is not waited for long.
+    const long long until =
+        synth_->position() + synth_->sampleRate() / 1000 + 1 + 2LL * wanted_.samples;
+    rendered_.wait_for(lock, std::chrono::milliseconds(250),
+                       [&] { return synth_->position() >= until; });
 }
 
 bool SdlAudio::start(SDL_AudioSpec* obtained) {
@@ -102,16 +130,21 @@ bool SdlAudio::deviceOpen() {
 void SdlAudio::playTone(std::int16_t frequency, double seconds, long long startNanoseconds) {
     if (synth_ == nullptr)
         return;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         synth_->queue(frequency, seconds, startNanoseconds);
         synth_->setRunOpen(true);
         const long long end = startNanoseconds + static_cast<long long>(seconds * 1e9);
         quietFrom_ = std::max(quietFrom_, end);
+        // While the device is open its keeper only waits for the quiet time to pass, and finds
+        // it moved on when it wakes; waking it at every tone would cost a thread switch a tick.
+        wake = device_ == 0 && !openWanted_;
         if (device_ == 0)
             openWanted_ = true;
     }
-    changed_.notify_one();
+    if (wake)
+        changed_.notify_one();
 }
 
 void SdlAudio::runEnded() {
@@ -133,6 +166,9 @@ void SdlAudio::keepDevice() {
                 SDL_PauseAudioDevice(device, 0);
             lock.lock();
             device_ = device;
+            // A tone that came while the device opened is played by it.
+            if (device != 0)
+                openWanted_ = false;
             continue;
         }
         if (device_ != 0) {
@@ -163,6 +199,7 @@ void SdlAudio::fill(void* self, Uint8* stream, int length) {
     audio->synth_->render(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
                                                   static_cast<std::size_t>(length) / 2),
                           now);
+    audio->rendered_.notify_all();
 }
 
 }  // namespace quorvel::desktop

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/desktop/tone_synth.h"
@@ -21,7 +22,11 @@ namespace quorvel::desktop {
 // milliseconds; the tone is placed by its own time, so at most its first moments are lost.
 class SdlAudio final : public realtime::ToneSink {
   public:
+    // The driver is the one preferredSoundDriver chooses here, unless SDL_AUDIODRIVER names one.
     explicit SdlAudio(int volumePercent = 100);
+    // Tries the preferred driver ("" for none) before SDL's own order, whatever SDL_AUDIODRIVER
+    // names; should it fail, SDL_AUDIODRIVER and SDL's order are followed as without it.
+    SdlAudio(int volumePercent, const std::string& preferredDriver);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -45,11 +50,15 @@ class SdlAudio final : public realtime::ToneSink {
     bool start(SDL_AudioSpec* obtained);
     SDL_AudioDeviceID openDevice(SDL_AudioSpec* obtained);
     void keepDevice();
+    // Fades out whatever sounds, and waits for the device to take the fade and the silence after
+    // it, so that closing the device does not cut the wave off mid-swing.
+    void fadeOut(std::unique_lock<std::mutex>& lock);
 
     SDL_AudioSpec wanted_{};
     std::unique_ptr<ToneSynth> synth_;
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::condition_variable rendered_;
     // Guarded by mutex_.
     SDL_AudioDeviceID device_ = 0;
     bool openWanted_ = false;

@@ -104,7 +104,9 @@ void SdlEvents::sleep(std::optional<long long> timeout) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
         handle(event);
-        while (SDL_PollEvent(&event) != 0)
+        // The wait has just fetched what the window system had; fetching again for each event
+        // would cost a round of system calls apiece.
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             handle(event);
     }
     lastFetchNanoseconds_ = realtime::ProgramTimeline::steadyNanoseconds();

@@ -50,6 +50,16 @@ void handleLostX11Display() {
     dlclose(xlib);
 }
 
+// The window's class on X11 and its app id on Wayland name the launcher that started it
+// (quorvel.desktop), so that a desktop groups the window under the launcher's name and icon. SDL
+// reads both from the environment when it creates a window; a class the player set is kept. The
+// application's name is what lists of programs, such as those keeping the screen saver off, show.
+void nameWindowClass() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Quorvel");
+    setenv("SDL_VIDEO_X11_WMCLASS", "quorvel", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quorvel", 0);
+}
+
 }  // namespace
 
 void whenDisplayGoesAway(std::function<void()> last) {
@@ -74,6 +84,7 @@ SdlVideo::SdlVideo() {
     if (!variableSet("WAYLAND_DISPLAY") && !variableSet("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     hushSdlLog();
+    nameWindowClass();
     // A renderer named in SDL_RENDER_DRIVER is taken as it is; there is nothing to ask.
     if (!rendererAsked())
         gpuProbe_ = std::make_unique<GpuProbe>();

@@ -34,6 +34,16 @@ void ToneSynth::setVolume(int percent) {
     amplitude_ = Amplitude * std::clamp(percent, 0, 100) / 100.0;
 }
 
+void ToneSynth::stop() {
+    tones_.clear();
+    if (sounding_) {
+        sounding_ = false;
+        lastToneEnd_ = position_;
+    }
+    runOpen_ = false;
+    heldSamples_ = 0;
+}
+
 void ToneSynth::queue(int frequency, double seconds, long long startNanoseconds) {
     const long long samples = std::llround(seconds * sampleRate_);
     if (samples <= 0)

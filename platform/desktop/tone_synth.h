@@ -27,10 +27,15 @@ class ToneSynth {
     // While a run is open the game is still making it: if its next tone is late (the game was
     // held up), the last note is held rather than fall silent, for at most HoldLimitSeconds.
     void setRunOpen(bool open) { runOpen_ = open; }
+    // Ends the tone now sounding, and drops those queued and any held note: the sound then fades
+    // out over its millisecond as at the end of any tone, where cutting it off would click.
+    void stop();
     // 0 to 100; 100 is the full level.
     void setVolume(int percent);
     bool idle() const { return tones_.empty() && !sounding_ && gain_ == 0.0; }
     int sampleRate() const { return sampleRate_; }
+    // The samples rendered so far.
+    long long position() const { return position_; }
 
     static constexpr double Amplitude = 0.2;
     static constexpr double HoldLimitSeconds = 0.1;

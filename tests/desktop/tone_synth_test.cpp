@@ -212,6 +212,29 @@ TEST(ToneSynth, AToneFadesInAndOutAtTheVolumeAsked) {
     }
 }
 
+TEST(ToneSynth, AToneStoppedMidwayFadesOutAsOneEndingThereWould) {
+    // Stopped as the device asks for its tenth buffer: a sweep's long tone, its run still open,
+    // with the next tone already queued.
+    Playback stopped;
+    stopped.at(0, [](ToneSynth& synth) {
+        synth.queue(440, 0.5, 10 * Millisecond);
+        synth.queue(880, 0.5, 510 * Millisecond);
+        synth.setRunOpen(true);
+    });
+    stopped.at(10 * BufferNanoseconds, [](ToneSynth& synth) { synth.stop(); });
+    stopped.runUntil(300 * Millisecond);
+    // The same tone, as long as it sounded, ending by itself.
+    const long long start = std::llround((10 * Millisecond + LeadIn) * 1e-9 * Rate);
+    Playback ended;
+    ended.at(0, [&](ToneSynth& synth) {
+        synth.queue(440, static_cast<double>(10 * BufferSamples - start) / Rate, 10 * Millisecond);
+    });
+    ended.runUntil(300 * Millisecond);
+    EXPECT_EQ(stopped.stream, ended.stream);
+    EXPECT_NE(stopped.stream[10 * BufferSamples], 0) << "cut off";
+    EXPECT_TRUE(stopped.synth.idle());
+}
+
 TEST(ToneSynth, ALateNoteIsHeldOnlyWhileTheRunIsOpenAndNotForLong) {
     struct Case {
         const char* what;

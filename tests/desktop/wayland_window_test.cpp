@@ -367,5 +367,24 @@ TEST(WaylandWindow, HasATitleBarFromLibdecorAndLeavesTheTerminalToTheGame) {
     }
 }
 
+// The app id names the launcher, quorvel.desktop, so that the desktop shows the window under it.
+TEST(WaylandWindow, ItsAppIdIsTheLaunchersName) {
+    TemporaryFolder folder;
+    START_WESTON(weston, folder);
+    // libwayland writes every request the client makes to standard error.
+    WaylandGame game(folder, weston, {"SDL_AUDIODRIVER=dummy", "WAYLAND_DEBUG=client"});
+    ASSERT_GT(game.process().pid(), 0) << "cannot start " << testing::quorvelBinary();
+    std::string error;
+    for (const auto until = Clock::now() + 20s;
+         Clock::now() < until && error.find("set_app_id(") == std::string::npos;
+         std::this_thread::sleep_for(100ms)) {
+        error = game.standardError();
+    }
+    ASSERT_TRUE(game.process().endWith(SIGTERM, 10s));
+    const std::size_t at = error.find("set_app_id(");
+    ASSERT_NE(at, std::string::npos) << error.substr(0, 2000);
+    EXPECT_EQ(error.substr(at, error.find(')', at) - at + 1), "set_app_id(\"quorvel\")");
+}
+
 }  // namespace
 }  // namespace quorvel

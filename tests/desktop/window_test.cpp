@@ -5,17 +5,27 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "platform/desktop/sdl_display.h"
+#include "platform/desktop/sdl_events.h"
+#include "platform/desktop/sdl_video.h"
+#include "platform/desktop/tone_synth.h"
 #include "platform/page_memory.h"
 #include "platform/page_screen.h"
 #include "platform/png_writer.h"
+#include "platform/realtime/key_queue.h"
+#include "platform/realtime/play_state.h"
 #include "tests/desktop/game_window.h"
 #include "tests/support/test_machine.h"
 
@@ -344,6 +354,106 @@ TEST(DesktopWindow, AGameInPlayPausesWhenTheWindowLosesTheKeyboardUnlessAskedNot
     }
 }
 
+// SDL's disk driver writes the sound to a file, at about a real device's pace.
+std::vector<std::int16_t> samplesIn(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+int loudest(const std::vector<std::int16_t>& samples) {
+    int most = 0;
+    for (std::int16_t sample : samples)
+        most = std::max(most, std::abs(static_cast<int>(sample)));
+    return most;
+}
+
+TEST(DesktopWindow, TheGamesTicksSoundAtTheVolumeAskedFor) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    const std::string stream = folder.file("stream.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", stream.c_str(), 1);
+    GameWindow game(folder.path, {"--scale", "1", "--volume", "30"});
+    ASSERT_TRUE(game.open()) << game.standardError();
+    game.press({"space"});
+    game.steadyPicture();
+    game.press({"1"});
+    // The first tick of the game has sounded for 20 ms, well past its fade-in.
+    auto sounded = [&] {
+        const std::vector<std::int16_t> samples = samplesIn(stream);
+        return std::count_if(samples.begin(), samples.end(), [](auto s) { return s != 0; }) >=
+               48000 / 50;
+    };
+    for (auto until = std::chrono::steady_clock::now() + 20s;
+         !sounded() && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+    }
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int peak = static_cast<int>(32767 * desktop::ToneSynth::Amplitude * 0.3);
+    EXPECT_NEAR(loudest(samplesIn(stream)), peak, peak / 10);
+}
+
+TEST(DesktopWindow, IsOfTheLaunchersWindowClass) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    GameWindow game(folder.path, {"--scale", "1"});
+    ASSERT_TRUE(game.open()) << game.standardError();
+    const std::string byName =
+        commandOutput("xdotool search --onlyvisible --name '^Quorvel$' | head -n 1");
+    ASSERT_NE(byName, "");
+    // Both parts of WM_CLASS: the instance's name and the class.
+    EXPECT_EQ(commandOutput("xdotool search --onlyvisible --classname '^quorvel$'"), byName);
+    EXPECT_EQ(commandOutput("xdotool search --onlyvisible --class '^quorvel$'"), byName);
+    EXPECT_EQ(game.endWithCtrlC(), 0);
+}
+
+// A key held down comes again and again, marked as repeated.
+void pushKey(SDL_Keycode symbol, Uint16 modifiers, bool repeated) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeated ? 1 : 0;
+    event.key.keysym.sym = symbol;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(symbol);
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+
+TEST(DesktopWindow, AFullScreenKeyHeldDownTogglesOnce) {
+    RUN_UNDER_XVFB();
+    desktop::SdlVideo video;
+    desktop::DisplayOptions options;
+    options.scale = 1;
+    desktop::SdlDisplay display(options, video);
+    PageMemory memory;
+    PageScreen screen(memory);
+    realtime::KeyQueue queue;
+    realtime::PlayState play;
+    desktop::SdlEvents events(display, screen, queue, play);
+    const struct {
+        const char* what;
+        SDL_Keycode symbol;
+        Uint16 modifiers;
+        bool fullscreenAfter;
+    } cases[] = {
+        {"F11", SDLK_F11, KMOD_NONE, true},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An even number of key presses, so that toggling at each would end where it began.
+        for (int press = 0; press < 4; ++press)
+            pushKey(c.symbol, c.modifiers, press > 0);
+        events.takeEvents();
+        EXPECT_EQ(display.fullscreen(), c.fullscreenAfter);
+    }
+}
+
 struct StartCase {
     const char* what;
     std::vector<std::pair<const char*, const char*>> environment;  // nullptr value: unset
@@ -356,8 +466,22 @@ TEST(DesktopWindow, WithoutASoundDeviceItSaysSoOnceAndPlaysOnInSilence) {
     TemporaryFolder folder;
     GameWindow window(folder.path, {});
     ASSERT_TRUE(window.open()) << window.standardError();
-    window.press({"space", "1"});  // a game, whose falling blocks would tick
-    std::this_thread::sleep_for(1s);
+    window.press({"space"});
+    const RgbImage menu = window.steadyPicture();
+    window.press({"1"});  // a game, whose falling blocks would tick
+    // Played on: the game's screen, and then a block one row lower.
+    RgbImage seen = menu;
+    int changes = 0;
+    for (auto until = std::chrono::steady_clock::now() + 20s;
+         changes < 2 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        RgbImage now = window.capture();
+        if (now.width > 0 && !(now == seen)) {
+            ++changes;
+            seen = std::move(now);
+        }
+    }
+    EXPECT_EQ(changes, 2) << "the game did not play on";
     EXPECT_EQ(window.endWithCtrlC(), 0) << window.standardError();
     // The program's own lines; a sanitizer build may add its report after them.
     std::istringstream lines(window.standardError());
