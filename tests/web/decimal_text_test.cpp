@@ -90,7 +90,7 @@ void expectSameBits(const std::string& text) {
 }
 
 std::string printed(const char* format, auto value) {
-    char text[128];
+    char text[512];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
@@ -206,10 +206,28 @@ TEST(DecimalTextTest, ReadsWhatStrtodReadsForPrintedAndHalfwayNumbers) {
 
 TEST(DecimalPrintingTest, WritesWhatPrintfWrites) {
     // Whole and fractional values, exact halves at every place (which go to the even digit),
-    // values that round up into a new digit, tiny and negative ones.
-    std::vector<double> values = {0.0,     -0.0,  0.5,       1.5,       2.5,    -0.4,
-                                  0.125,   0.375, 9.9999995, 0.0000005, 1e-9,   5e-10,
-                                  86399.5, 1e17,  -1e17,     0x1p70,    1e-300, 4.9e-324};
+    // values that round up into a new digit, tiny, huge and negative ones.
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -0.4,
+                                  0.125,
+                                  0.375,
+                                  99.5,
+                                  9.9999995,
+                                  0.0000005,
+                                  1e-9,
+                                  5e-10,
+                                  86399.5,
+                                  1e17,
+                                  -1e17,
+                                  0x1p70,
+                                  1e30,
+                                  1.7976931348623157e308,
+                                  1e-300,
+                                  4.9e-324};
     std::mt19937_64 random(7);
     std::uniform_int_distribution<int> exponents(-40, 60);
     std::uniform_real_distribution<double> fractions(-2.0, 2.0);
@@ -226,12 +244,14 @@ TEST(DecimalPrintingTest, WritesWhatPrintfWrites) {
 }
 
 TEST(DecimalPrintingTest, WritesExponentFormsAsPrintfDoes) {
-    // Single-precision whole numbers, as the score holds them, and halves of the ninth digit.
+    // Single-precision whole numbers, as the score holds them, halves of the ninth digit, a
+    // carry into a new digit and the ends of the double range.
     std::vector<double> values = {
-        1.0,          9.0,  123456789.0,           1234567885.0, 1234567895.0, 999999999.5e1,
-        9999999995.0, 1e17, 3.4028234663852886e38, 0x1p126,      -2e20};
+        1.0,          9.0,   123456789.0,           1234567885.0, 1234567895.0, 9999999995.0,
+        9999999996.0, 1e17,  3.4028234663852886e38, 0x1p126,      -2e20,        1.5,
+        12.345678905, 1e100, 1.7976931348623157e308};
     std::mt19937 random(11);
-    std::uniform_int_distribution<std::uint32_t> bits(0x5a000000u, 0x7f7fffffu);
+    std::uniform_int_distribution<std::uint32_t> bits(0x3f800000u, 0x7f7fffffu);
     for (int n = 0; n < 4000; ++n)
         values.push_back(std::bit_cast<float>(bits(random)));
     for (double value : values)
@@ -241,9 +261,9 @@ TEST(DecimalPrintingTest, WritesExponentFormsAsPrintfDoes) {
 TEST(DecimalPrintingTest, RefusesWhatItCannotWrite) {
     EXPECT_THROW(fixedText(INFINITY, 0), std::invalid_argument);
     EXPECT_THROW(fixedText(NAN, 0), std::invalid_argument);
-    EXPECT_THROW(fixedText(1e30, 9), std::invalid_argument);
+    EXPECT_THROW(fixedText(1.0, 10), std::invalid_argument);
     EXPECT_THROW(exponentText(0.5, 8), std::invalid_argument);
-    EXPECT_THROW(exponentText(1.5, 8), std::invalid_argument);
+    EXPECT_THROW(exponentText(-INFINITY, 8), std::invalid_argument);
 }
 
 }  // namespace
