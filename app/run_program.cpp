@@ -1,6 +1,7 @@
 #include "app/run_program.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/start_up.h"
 #include "platform/program_end.h"
@@ -14,7 +15,8 @@ int reportingFailures(const std::function<int()>& step) {
     } catch (const ProgramEnd& end) {
         return end.status;
     } catch (const FatalError& failure) {
-        std::fprintf(stderr, "quorvel: %s\n", failure.what());
+        // One write, as printf would make, without bringing printf into the page.
+        std::fputs(("quorvel: " + std::string(failure.what()) + "\n").c_str(), stderr);
         return 1;
     }
 }
