@@ -189,14 +189,12 @@ function invokeType(field) {
   if (!match) fail(`unknown invoke import ${field}`);
   return `${match[2]}:${match[1] === 'v' ? '' : match[1]}`;
 }
-// The invoke_X behind a function: the import itself, or the wrapper that legalises its 64-bit
-// values for JavaScript.
+// The invoke_X behind a function: the import itself, its form with 64-bit values split for
+// JavaScript (legalimport$invoke_X, which the optimiser calls directly), or a wrapper around that
+// form (legalfunc$invoke_X).
 function invokeBehind(index) {
-  if (index < importCount) {
-    return importNames[index].startsWith('invoke_') ? importNames[index] : null;
-  }
-  const match = /^legalfunc\$(invoke_.*)$/.exec(functionName(index));
-  return match ? match[1] : null;
+  const match = /^(?:legalimport\$|legalfunc\$)?(invoke_.*)$/.exec(functionName(index));
+  return match && (index < importCount || match[0] !== match[1]) ? match[1] : null;
 }
 
 // Operand counts of the instructions that take no immediate and only pop and push numbers.
