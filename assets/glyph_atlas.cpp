@@ -1,6 +1,6 @@
 #include "assets/glyph_atlas.h"
 
-#include <cstdio>
+#include <string>
 
 namespace quorvel {
 
@@ -25,9 +25,13 @@ unsigned char upperCase(unsigned char code) {
 void buildGlyphAtlas(Screen& screen, CommandRunner& commandRunner, GlyphAtlas& atlas) {
     screen.selectPages(1, 0);
     for (std::size_t i = 0; i < GlyphCharacters.size(); ++i) {
-        char commandLine[64];
-        std::snprintf(commandLine, sizeof commandLine,
-                      "STAND /CH:%03d /SIZE:00100010 /FC:14 /BGC:01", GlyphCharacters[i]);
+        // The character code in three digits, written by hand: a printf here would bring its
+        // floating-point code into the page for nothing.
+        std::string commandLine = "STAND /CH:000 /SIZE:00100010 /FC:14 /BGC:01";
+        const int code = GlyphCharacters[i];
+        commandLine[10] = static_cast<char>('0' + code / 100);
+        commandLine[11] = static_cast<char>('0' + code / 10 % 10);
+        commandLine[12] = static_cast<char>('0' + code % 10);
         commandRunner.runCommand(commandLine);
         screen.captureImage(1, 1, GlyphSize, GlyphSize, atlas[i]);
     }

@@ -1,29 +1,40 @@
 #include "game/score_text.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "platform/decimal_printing.h"
 
 namespace quorvel {
 
-std::string scoreText(float score) {
-    char text[64];
-    const double value = score;
-    if (value < 1e17) {
-        // Single precision holds every score of play as a whole number; beyond 2^24 the held
-        // value is still whole, so the digits show exactly what is stored.
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    // Beyond what any game reaches. The character images have no "+", so the exponent goes
-    // without its sign: "3.40282347E38".
-    std::snprintf(text, sizeof text, "%.8E", value);
+namespace {
+
+// Beyond what any game reaches. The character images have no "+", so the exponent goes without
+// its sign ("3.40282347E38"), padded with blanks to all the places.
+std::string exponentForm(std::string text) {
     std::string form;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c != '+')
-            form += *c;
+    for (char c : text) {
+        if (c != '+')
+            form += c;
     }
     form.resize(ScoreTextPlaces, ' ');
     return form;
+}
+
+}  // namespace
+
+std::string scoreText(float score) {
+    const double value = score;
+    // Sums of points never reach these; they are written as the C library writes them.
+    if (std::isnan(value))
+        return exponentForm(std::signbit(value) ? "-NAN" : "NAN");
+    if (std::isinf(value))
+        return value > 0 ? exponentForm("INF") : "-inf";
+    if (value < 1e17) {
+        // Single precision holds every score of play as a whole number; beyond 2^24 the held
+        // value is still whole, so the digits show exactly what is stored.
+        return fixedText(value, 0);
+    }
+    return exponentForm(exponentText(value, 8));
 }
 
 }  // namespace quorvel

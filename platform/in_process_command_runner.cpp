@@ -43,9 +43,10 @@ void InProcessCommandRunner::runCommand(std::string_view commandLine) {
         return;
     }
     if (const auto* error = std::get_if<drawing_commands::OptionError>(&prepared)) {
-        const std::string_view message = error->message;
-        std::fprintf(stderr, "%s: %.*s\n", std::string(command->name).c_str(),
-                     static_cast<int>(message.size()), message.data());
+        // One write, as printf would make, without bringing printf into the page.
+        const std::string line =
+            std::string(command->name) + ": " + std::string(error->message) + "\n";
+        std::fputs(line.c_str(), stderr);
         return;
     }
     const int page = screen_.drawingPage();

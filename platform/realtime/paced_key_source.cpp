@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/key_codes.h"
+#include "platform/realtime/key_log.h"
 #include "platform/realtime/key_queue.h"
 #include "platform/realtime/play_state.h"
 #include "platform/realtime/program_timeline.h"
-#include "platform/realtime/session_recorder.h"
 #include "platform/realtime/yield_point.h"
 
 namespace quorvel::realtime {

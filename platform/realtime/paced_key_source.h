@@ -9,10 +9,10 @@
 
 namespace quorvel::realtime {
 
+class KeyLog;
 class KeyQueue;
 class PlayState;
 class ProgramTimeline;
-class SessionRecorder;
 class YieldPoint;
 
 // The keyboard queue over real time. An empty poll waits for the next clock tick (or a key) and
@@ -22,7 +22,7 @@ class YieldPoint;
 class PacedKeySource final : public KeySource {
   public:
     PacedKeySource(ProgramTimeline& timeline, KeyQueue& queue, YieldPoint& yield, PlayState& play,
-                   SessionRecorder* recorder)
+                   KeyLog* recorder)
         : timeline_(timeline), queue_(queue), yield_(yield), play_(play), recorder_(recorder) {}
 
     std::optional<std::string> takeKey(KeyWait wait) override;
@@ -38,7 +38,7 @@ class PacedKeySource final : public KeySource {
     KeyQueue& queue_;
     YieldPoint& yield_;
     PlayState& play_;
-    SessionRecorder* recorder_;
+    KeyLog* recorder_;
     std::function<void()> onKeyboardRead_;
 };
 

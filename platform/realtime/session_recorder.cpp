@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/decimal_printing.h"
 #include "platform/key_codes.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
@@ -28,10 +29,7 @@ constexpr long long LongestWaitUnits = static_cast<long long>(86000.0 / TickSeco
 
 std::string waitLine(long long units) {
     // Nine decimals bring the replay back to the same millionth of a tick.
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "wait %.9f\n",
-                  static_cast<double>(units) / UnitsPerTick * TickSeconds);
-    return text.data();
+    return "wait " + fixedText(static_cast<double>(units) / UnitsPerTick * TickSeconds, 9) + "\n";
 }
 
 bool fitsOnScriptLine(const std::string& text) {
@@ -119,12 +117,10 @@ SessionRecorder::SessionRecorder(std::string path, long long startTick, Placing 
             fail(errno);
     }
     // The middle of the starting tick, so that the replay's start rounds down to the same tick.
-    std::array<char, 64> startLine{};
-    std::snprintf(startLine.data(), startLine.size(), "start-time %.6f\n",
-                  (static_cast<double>(startTick) + 0.5) * TickSeconds);
     const std::string header =
-        "# A recorded Quorvel session. Replay it with: quorvel --headless --script FILE\n" +
-        std::string(startLine.data());
+        "# A recorded Quorvel session. Replay it with: quorvel --headless --script FILE\n"
+        "start-time " +
+        fixedText((static_cast<double>(startTick) + 0.5) * TickSeconds, 6) + "\n";
     start_ = header + shotLine_;
     tailOffset_ = static_cast<off_t>(header.size());
     if (!openInPlaceAtBegin_)

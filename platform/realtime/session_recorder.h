@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/realtime/key_log.h"
+
 namespace quorvel::realtime {
 
 // Writes a desktop session as a headless script: its start time, every key with the time that
 // passed before it, and a shot of the screen at the end. The file is a whole script at every
 // moment, ending in the shot, so a session cut short by a signal or a crash still replays.
 // Only logical time is recorded (see ProgramTimeline), so the replay sees the same clock readings.
-class SessionRecorder {
+class SessionRecorder final : public KeyLog {
   public:
     // Where the recording is made until begin().
     enum class Placing {
@@ -27,13 +29,13 @@ class SessionRecorder {
     // Opens the file (or the one beside it) and writes the script's start; throws FatalError
     // when it cannot be written.
     SessionRecorder(std::string path, long long startTick, Placing placing = Placing::AtOnce);
-    ~SessionRecorder();
+    ~SessionRecorder() override;
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
     // Logical time passed in a keyboard read (units of ProgramTimeline).
-    void timePassed(long long units);
-    void keyTaken(const std::string& key);
+    void timePassed(long long units) override;
+    void keyTaken(const std::string& key) override;
     // The program ended by itself right after its last read, so the replay never reads again:
     // the shot moves in front of the last key, where the replay still takes it.
     void finishAtOwnEnd();

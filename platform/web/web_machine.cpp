@@ -3,13 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emscripten.h>
+
 #include "platform/decimal_text.h"
 #include "platform/program_end.h"
 #include "platform/web/page_bridge.h"
 
 namespace quorvel::web {
 
-WebMachine::WebMachine(long long startTick) : timeline(startTick) {
+namespace {
+
+// The page's monotonic clock, which is also what the C library's steady clock reads in a
+// browser; taken directly, it keeps the C++ library's clock and its error reporting (and with
+// them a whole printf) out of the page.
+long long pageNanoseconds() {
+    return static_cast<long long>(emscripten_get_now() * 1e6);
+}
+
+}  // namespace
+
+WebMachine::WebMachine(long long startTick) : timeline(startTick, pageNanoseconds) {
     // The page pauses nothing itself; it only shows whether a block is falling.
     playState.callOnChange([](bool playing) { page::notePlaying(playing); });
 }
