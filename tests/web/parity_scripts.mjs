@@ -404,7 +404,7 @@ function somewhereRun(s, line) {
   s.lines.splice(s.random.between(s.begin, s.end ?? s.lines.length), 0, line);
 }
 
-// Command lines refused before the script is read: status 2, the message and the usage.
+// Command lines refused before the script is read: status 2 and one line pointing to --help.
 const RefusedTimes = ['86400', '-1', 'noon', '1e999', '', '+5', '0x10'];
 
 // Outputs that cannot be written: status 1 and one line naming the output, after whatever the
@@ -466,7 +466,7 @@ export function parityCases(seed) {
     make(`refused-line-${i + 1}`, 2, /^run\.script:\d+: [^\n]+\n$/, (s) => refusedLine(s, line));
   });
   RefusedTimes.forEach((time, i) => {
-    make(`refused-start-time-${i + 1}`, 2, /^quorvel: --start-time needs .*\nusage: /, (s) => {
+    make(`refused-start-time-${i + 1}`, 2, /^quorvel: --start-time needs .*; see quorvel --help\n$/, (s) => {
       someSession(s);
       s.options = ['--start-time', time];
     });
