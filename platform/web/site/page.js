@@ -123,9 +123,13 @@ const quorvel = (() => {
     view.style.height = `${height}px`;
     drawView();
   }
-  function drawView() {
+  // Draws the area of the picture (all of it by default) enlarged into the view.
+  function drawView(left = 0, top = 0, width = Width, height = Height) {
+    const across = view.width / Width;
+    const down = view.height / Height;
     viewContext.imageSmoothingEnabled = false;
-    viewContext.drawImage(screen, 0, 0, view.width, view.height);
+    viewContext.drawImage(screen, left, top, width, height,
+                          left * across, top * down, width * across, height * down);
   }
   window.addEventListener('resize', layout);
 
@@ -186,10 +190,12 @@ const quorvel = (() => {
     keyCode,
     checksum,
 
-    showPicture(bytes) {
+    // The program sends its whole picture but only the area that changed is copied: while a
+    // block falls that is a few dozen pixels.
+    showPicture(bytes, left, top, width, height) {
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
-      screenContext.putImageData(new ImageData(pixels, Width, Height), 0, 0);
-      drawView();
+      screenContext.putImageData(new ImageData(pixels, Width, Height), 0, 0, left, top, width, height);
+      drawView(left, top, width, height);
       if (state.pictures.length < 16) {
         state.pictures.push({time: performance.now(), checksum: checksum(bytes)});
       }
