@@ -13,7 +13,7 @@ import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 import {serve} from '../../platform/web/serve.mjs';
-import {canvasPixels, differingPixels, launchChromium, nativeRun} from '../../tests/web/browser_support.mjs';
+import {canvasPixels, differingPixels, launchBrowser, nativeRun} from '../../tests/web/browser_support.mjs';
 
 const [siteArg, nativeArg] = process.argv.slice(2);
 if (!nativeArg) {
@@ -61,7 +61,7 @@ rmSync(scratch, {recursive: true, force: true});
 
 const server = await serve(resolve(siteArg), 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
-const {browser, profile} = await launchChromium();
+const {browser, profile} = await launchBrowser('chromium');
 const url = `${origin}?start-time=${StartTime}`;
 
 // Each load in a fresh context: nothing cached, no service worker yet.
