@@ -6,6 +6,7 @@
 //   node browser_test.mjs [--browser chromium|firefox] SITE-DIR NATIVE-QUORVEL
 // What an engine cannot be tested for headless is said where it is left out.
 import {existsSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
@@ -294,6 +295,45 @@ await check('the picture has the 4:3 shape, as large as the page allows, centred
   expect(Math.abs(box.left - (1000 - box.width) / 2) < 1 && Math.abs(box.top) < 1, `placed at ${box.left}, ${box.top}`);
   expect(box.across === 640 && box.down === 700, `enlarged to ${box.across} x ${box.down}, not 640 x 700`);
   await shaped.close();
+});
+
+// A static host that sends the WebAssembly as plain bytes cannot have it streamed, and one that
+// has lost it cannot start the program: the first still plays, the second says why it stopped.
+await check('the program starts from a host without WebAssembly\'s media type, and reports a missing one', async () => {
+  const cases = [
+    {name: 'plain bytes', body: (file) => readFileSync(file), expected: 'title'},
+    {name: 'missing', body: () => null, expected: 'quorvel-web.wasm: 404'},
+  ];
+  for (const {name, body, expected} of cases) {
+    const host = createServer((request, response) => {
+      const path = new URL(request.url, 'http://localhost').pathname;
+      const file = join(site, path === '/' ? 'index.html' : path.slice(1));
+      const bytes = path === '/quorvel-web.wasm' ? body(file) : (existsSync(file) ? readFileSync(file) : null);
+      if (bytes === null) {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = path === '/' ? 'text/html' : path.endsWith('.js') ? 'text/javascript' : 'application/octet-stream';
+      response.writeHead(200, {'Content-Type': type}).end(bytes);
+    });
+    await new Promise((done) => host.listen(0, '127.0.0.1', done));
+    const plain = await browser.newPage();
+    try {
+      await plain.goto(`http://127.0.0.1:${host.address().port}/?start-time=${StartTime}`, {waitUntil: 'load'});
+      if (expected === 'title') {
+        const differing = await waitForPicture(plain, shots['title.png']);
+        expect(differing === 0, `${name}: ${differing} pixels differ from the title`);
+      } else {
+        await plain.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+        const text = await plain.$eval('#ended', (element) => element.innerText);
+        expect(text.includes('stopped after an error') && text.includes(expected), `${name}: the page says "${text}"`);
+      }
+    } finally {
+      await plain.close();
+      host.close();
+      host.closeAllConnections();
+    }
+  }
 });
 
 // Offline here means the server is gone: the browsers' own offline switches are not all
