@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/page_screen.h"
 #include "platform/png_writer.h"
@@ -75,7 +76,10 @@ void PageHost::takeEvents() {
 }
 
 void PageHost::sleep(std::optional<long long> nanoseconds) {
-    page::sleep(nanoseconds ? static_cast<double>(*nanoseconds) / 1e6 : -1.0);
+    // Browsers count timeouts in whole milliseconds and may end one up to a millisecond before
+    // its fractional time; the program, woken before its time, would only sleep again for the
+    // rest. Rounded up, each sleep ends once.
+    page::sleep(nanoseconds ? std::ceil(static_cast<double>(*nanoseconds) / 1e6) : -1.0);
     takeEvents();
 }
 
