@@ -25,7 +25,7 @@ if (!nativeArg) {
 }
 const native = resolve(nativeArg);
 const StartTime = 43200;
-const Loads = 7;
+const Loads = 11;
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
