@@ -196,15 +196,17 @@ const total = rows.reduce((sum, row) => ({raw: sum.raw + row.raw, gzipped: sum.g
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 const ms = (value) => value.toFixed(1);
 const nativeMs = median(nativeStartups);
-const visitRows = Object.values(visits).flatMap((visit) => [
+const engines = [visits.chromium, visits.firefox].filter(Boolean);
+const visitRows = engines.flatMap((visit) => [
   `| ${visit.name}: page load to the first title frame, median of ${Loads} first visits | ${ms(visit.title)} ms (${(visit.title / visit.floor).toFixed(2)} x the floor) | at most 1.5 x the floor: ${ms(1.5 * visit.floor)} ms |`,
   `| ${visit.name}: the floor, a page that paints its canvas in its first animation frame, median of ${Loads} | ${ms(visit.floor)} ms | |`,
 ]);
 const lines = [
   '## In a web browser',
   '',
-  `The site of \`scripts/web build\` served on 127.0.0.1, in Debian's headless ${Object.values(visits).map((visit) => visit.name).join(' and ')}`,
-  `(software rendering, no GPU); every figure measured in this run, the busy times in Chromium.`,
+  `The site of \`scripts/web build\` served on 127.0.0.1, in Debian's headless`,
+  `${engines.map((visit) => visit.name).join(' and ')} (software rendering, no GPU); every figure`,
+  `measured in this run, the busy times in Chromium.`,
   '',
   '| Figure | Measured | Goal |',
   '|---|---|---|',

@@ -44,10 +44,10 @@ const QuietFirefox = {
 
 // Debian's Chromium (the chromium on PATH) or Firefox ESR, headless, with a fresh profile.
 // The network is closed here, so nothing that calls home is left on. Root needs --no-sandbox in
-// Chromium. In Firefox, files the page offers go to `downloads` without a question and without
-// opening its downloads panel, which would take the focus from the page and so pause the game
-// (Chromium's downloads are directed there through its DevTools protocol). `touchPoints` tells Firefox's pages that the
-// screen has that many touch points; Chromium emulates a touch screen page by page instead.
+// Chromium. Files the page offers go to `downloads` without a question: in Chromium through its
+// DevTools protocol, in Firefox by its prefs, which also keep its downloads panel shut, as that
+// would take the focus from the page and so pause the game. `touchPoints` tells Firefox's pages
+// that the screen has that many touch points; Chromium emulates a touch screen page by page.
 export async function launchBrowser(engine, {downloads, touchPoints} = {}) {
   const profile = mkdtempSync(join(tmpdir(), `quorvel-${engine}-`));
   if (engine === 'firefox') {
