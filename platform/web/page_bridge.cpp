@@ -7,8 +7,9 @@
 // The page (site/page.js) defines these functions on its `quorvel` object before the program is
 // loaded. The bodies are JavaScript, which clang-format would take apart.
 // clang-format off
-EM_JS(void, quorvel_show_picture, (const std::uint32_t* pixels), {
-    quorvel.showPicture(HEAPU8.subarray(pixels, pixels + 640 * 350 * 4));
+EM_JS(void, quorvel_show_picture, (const std::uint32_t* pixels, int left, int top, int width,
+                                   int height), {
+    quorvel.showPicture(HEAPU8.subarray(pixels, pixels + 640 * 350 * 4), left, top, width, height);
 });
 EM_JS(int, quorvel_take_key, (), {
     return quorvel.takeKey();
@@ -46,8 +47,8 @@ EM_JS(void, quorvel_note_ended, (int status), {
 
 namespace quorvel::web::page {
 
-void showPicture(const std::uint32_t* pixels) {
-    quorvel_show_picture(pixels);
+void showPicture(const std::uint32_t* pixels, int left, int top, int width, int height) {
+    quorvel_show_picture(pixels, left, top, width, height);
 }
 
 int takeKey() {

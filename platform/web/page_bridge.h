@@ -9,8 +9,9 @@
 // for the game goes through here; only page_bridge.cpp knows how calls reach JavaScript.
 namespace quorvel::web::page {
 
-// Shows a 640 x 350 picture of 0xAABBGGRR pixels on the page's canvas.
-void showPicture(const std::uint32_t* pixels);
+// Shows the area (columns left to left + width, rows top to top + height) of a 640 x 350 picture
+// of 0xAABBGGRR pixels on the page's canvas; the rest of the canvas stays as it was.
+void showPicture(const std::uint32_t* pixels, int left, int top, int width, int height);
 // The next key press that the page has queued (a code of web_keys.h), or -1.
 int takeKey();
 // Sleeps without spinning until the page reports a key press or the time has passed; a negative

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/page_screen.h"
 #include "platform/png_writer.h"
 #include "platform/program_end.h"
 #include "platform/realtime/key_queue.h"
 #include "platform/realtime/play_state.h"
+#include "platform/web/changed_area.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_keys.h"
 
@@ -18,7 +20,19 @@ std::optional<long long> PageHost::present(bool) {
     if (presentedVersion_ == screen_.shownVersion())
         return std::nullopt;
     presentedVersion_ = screen_.shownVersion();
-    picture_.resize(PageBytes);
+    const auto shown = screen_.shownPixels();
+    // Only what differs from the page last presented is converted and sent: while a block falls
+    // that is a few dozen pixels of the 224000.
+    std::optional<PageArea> area;
+    if (presented_.empty()) {
+        presented_.resize(PageBytes);
+        picture_.resize(PageBytes);
+        area = PageArea{0, 0, ScreenWidth, ScreenHeight};
+    } else {
+        area = changedArea(std::span<const Colour, PageBytes>(presented_.data(), PageBytes), shown);
+    }
+    if (!area)
+        return std::nullopt;
     // The canvas takes bytes R, G, B, A in memory order.
     static const std::array<std::uint32_t, 16> canvasColours = [] {
         std::array<std::uint32_t, 16> colours{};
@@ -28,10 +42,15 @@ std::optional<long long> PageHost::present(bool) {
         }
         return colours;
     }();
-    const auto shown = screen_.shownPixels();
-    std::transform(shown.begin(), shown.end(), picture_.begin(),
-                   [](Colour colour) { return canvasColours[colour & 15]; });
-    page::showPicture(picture_.data());
+    for (int y = area->top; y < area->bottom; ++y) {
+        const std::size_t from = static_cast<std::size_t>(y) * ScreenWidth + area->left;
+        const std::size_t to = static_cast<std::size_t>(y) * ScreenWidth + area->right;
+        std::transform(shown.begin() + from, shown.begin() + to, picture_.begin() + from,
+                       [](Colour colour) { return canvasColours[colour & 15]; });
+        std::copy(shown.begin() + from, shown.begin() + to, presented_.begin() + from);
+    }
+    page::showPicture(picture_.data(), area->left, area->top, area->right - area->left,
+                      area->bottom - area->top);
     return std::nullopt;
 }
 
@@ -57,7 +76,10 @@ void PageHost::takeEvents() {
 }
 
 void PageHost::sleep(std::optional<long long> nanoseconds) {
-    page::sleep(nanoseconds ? static_cast<double>(*nanoseconds) / 1e6 : -1.0);
+    // Browsers count timeouts in whole milliseconds and may end one up to a millisecond before
+    // its fractional time; the program, woken before its time, would only sleep again for the
+    // rest. Rounded up, each sleep ends once.
+    page::sleep(nanoseconds ? std::ceil(static_cast<double>(*nanoseconds) / 1e6) : -1.0);
     takeEvents();
 }
 

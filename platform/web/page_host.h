@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/realtime/host.h"
 
 namespace quorvel {
@@ -19,8 +20,8 @@ namespace quorvel::web {
 
 // The page's side of the yield point: keys the page has queued join the type-ahead queue, the
 // page's wish for a pause (it was hidden or lost the focus) reaches the PlayState, and the shown
-// page is copied to the canvas whenever it has changed. Sleeping hands control back to the
-// browser until a key comes or the time is up.
+// page's changed area is copied to the canvas whenever it has changed. Sleeping hands control back
+// to the browser until a key comes or the time is up.
 class PageHost final : public realtime::Host {
   public:
     PageHost(const PageScreen& screen, realtime::KeyQueue& queue, realtime::PlayState& play)
@@ -35,6 +36,8 @@ class PageHost final : public realtime::Host {
     realtime::KeyQueue& queue_;
     realtime::PlayState& play_;
     std::optional<std::uint64_t> presentedVersion_;
+    // The page as last presented, in colour indices, and the canvas's copy of it in RGBA.
+    std::vector<Colour> presented_;
     std::vector<std::uint32_t> picture_;
 };
 

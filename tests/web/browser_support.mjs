@@ -1,5 +1,5 @@
-// What the browser tests and the benchmark share: starting Debian's Chromium, and running the
-// native headless program for the pictures and printed forms to compare the page with.
+// What the browser tests and the benchmark share: starting Debian's Chromium or Firefox ESR, and
+// running the native headless program for the pictures and printed forms to compare the page with.
 import {execFileSync, spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -8,16 +8,76 @@ import {inflateSync} from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
 
-// The chromium on PATH, headless, with a fresh profile; the network is closed here, so nothing
-// that calls home is left on. Root needs --no-sandbox.
-export async function launchChromium() {
+export const Engines = ['chromium', 'firefox'];
+
+// Prefs that keep Firefox from calling home (the network is closed here): updates, telemetry
+// and studies, remote settings, safe browsing lists, captive-portal and connectivity checks,
+// DNS over HTTPS and prefetching. Puppeteer sets many of these already; here they are on record.
+const QuietFirefox = {
+  'app.update.auto': false,
+  'app.update.enabled': false,
+  'app.normandy.enabled': false,
+  'app.shield.optoutstudies.enabled': false,
+  'browser.ping-centre.telemetry': false,
+  'browser.newtabpage.activity-stream.telemetry': false,
+  'browser.newtabpage.activity-stream.feeds.telemetry': false,
+  'browser.region.network.url': '',
+  'browser.region.update.enabled': false,
+  'browser.safebrowsing.provider.mozilla.updateURL': '',
+  'browser.safebrowsing.provider.google4.updateURL': '',
+  'datareporting.healthreport.uploadEnabled': false,
+  'datareporting.policy.dataSubmissionEnabled': false,
+  'extensions.blocklist.enabled': false,
+  'extensions.systemAddon.update.enabled': false,
+  'media.gmp-manager.updateEnabled': false,
+  'messaging-system.rsexperimentloader.enabled': false,
+  'network.captive-portal-service.enabled': false,
+  'network.connectivity-service.enabled': false,
+  'network.dns.disablePrefetch': true,
+  'network.predictor.enabled': false,
+  'network.prefetch-next': false,
+  'network.trr.mode': 5,
+  'toolkit.telemetry.enabled': false,
+  'toolkit.telemetry.unified': false,
+  'toolkit.telemetry.archive.enabled': false,
+};
+
+// Debian's Chromium (the chromium on PATH) or Firefox ESR, headless, with a fresh profile.
+// The network is closed here, so nothing that calls home is left on. Root needs --no-sandbox in
+// Chromium. Files the page offers go to `downloads` without a question: in Chromium through its
+// DevTools protocol, in Firefox by its prefs, which also keep its downloads panel shut, as that
+// would take the focus from the page and so pause the game. `touchPoints` tells Firefox's pages
+// that the screen has that many touch points; Chromium emulates a touch screen page by page.
+export async function launchBrowser(engine, {downloads, touchPoints} = {}) {
+  const profile = mkdtempSync(join(tmpdir(), `quorvel-${engine}-`));
+  if (engine === 'firefox') {
+    const prefs = {...QuietFirefox};
+    if (touchPoints) prefs['dom.maxtouchpoints.testing.value'] = touchPoints;
+    if (downloads) {
+      Object.assign(prefs, {
+        'browser.download.dir': downloads,
+        'browser.download.folderList': 2,
+        'browser.download.useDownloadDir': true,
+        'browser.download.always_ask_before_handling_new_types': false,
+        'browser.helperApps.neverAsk.saveToDisk': 'text/plain',
+        'browser.download.alwaysOpenPanel': false,
+      });
+    }
+    const browser = await puppeteer.launch({browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+                                            headless: true, userDataDir: profile, extraPrefsFirefox: prefs});
+    return {browser, profile};
+  }
+  if (engine !== 'chromium') throw new Error(`no browser engine "${engine}": ${Engines.join(' or ')}`);
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-  const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath, headless: true, args, userDataDir: profile});
+  if (downloads) {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  }
   return {browser, profile};
 }
 

@@ -1,18 +1,25 @@
-// The site in headless Chromium, against the native headless program run in the same test:
-// the canvas shows exactly the native shots for the same keys, a game plays, the printed form
-// downloads, the on-screen keys work under touch emulation, hiding the page pauses a game, the
-// end of the program offers a new start, and no page error occurs anywhere.
-//   node browser_test.mjs SITE-DIR NATIVE-QUORVEL
+// The site in headless Chromium or Firefox ESR, against the native headless program run in the
+// same test: the canvas shows exactly the native shots for the same keys, a game plays, the
+// printed form downloads, the on-screen keys work on a touch screen, hiding the page pauses a
+// game, the end of the program offers a new start, the site plays offline, and no page error
+// occurs anywhere.
+//   node browser_test.mjs [--browser chromium|firefox] SITE-DIR NATIVE-QUORVEL
+// What an engine cannot be tested for headless is said where it is left out.
 import {existsSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
-import {canvasPixels, differingPixels, launchChromium, nativeRun} from './browser_support.mjs';
+import {Engines, canvasPixels, differingPixels, launchBrowser, nativeRun} from './browser_support.mjs';
 import {serve} from '../../platform/web/serve.mjs';
 
-const [siteArg, nativeArg] = process.argv.slice(2);
-if (!nativeArg) {
-  console.error('usage: node browser_test.mjs SITE-DIR NATIVE-QUORVEL');
+const args = process.argv.slice(2);
+let engine = 'chromium';
+const chosen = args.indexOf('--browser');
+if (chosen >= 0) engine = args.splice(chosen, 2)[1];
+const [siteArg, nativeArg] = args;
+if (!nativeArg || args.length !== 2 || !Engines.includes(engine)) {
+  console.error('usage: node browser_test.mjs [--browser chromium|firefox] SITE-DIR NATIVE-QUORVEL');
   process.exit(2);
 }
 const site = resolve(siteArg);
@@ -62,13 +69,14 @@ function area(rgba, box) {
 const server = await serve(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const downloads = mkdtempSync(join(tmpdir(), 'quorvel-downloads-'));
-const {browser, profile} = await launchChromium();
-const session = await browser.target().createCDPSession();
-await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+const {browser, profile} = await launchBrowser(engine, {downloads});
+// Headless Firefox has no sound output here (it would need a sound server), so its audio never
+// starts running; the tones are still scheduled, and counted.
+const HasSoundOutput = engine === 'chromium';
 
 const pageErrors = [];
-async function openPage(options = {}) {
-  const page = await browser.newPage();
+async function openPage(options = {}, opener = browser) {
+  const page = await opener.newPage();
   page.on('pageerror', (error) => pageErrors.push(`${error.message}`));
   page.on('console', (message) => {
     if (message.type() === 'error') pageErrors.push(`console: ${message.text()}`);
@@ -160,8 +168,10 @@ await check('a game plays: blocks fall and land, tones are scheduled and the sco
   expect(score.equals(firstScore), 'the first score differs from the native game\'s');
   const tones = await page.evaluate(() => quorvel.state.tonesScheduled);
   expect(tones > tonesBefore + 10, `only ${tones - tonesBefore} tones were scheduled`);
-  const audio = await page.evaluate(() => quorvel.audioState());
-  expect(audio === 'running', `the audio is ${audio}`);
+  if (HasSoundOutput) {
+    const audio = await page.evaluate(() => quorvel.audioState());
+    expect(audio === 'running', `the audio is ${audio}`);
+  }
 });
 
 await check('hiding the page pauses a falling block, and a key resumes it', async () => {
@@ -173,7 +183,7 @@ await check('hiding the page pauses a falling block, and a key resumes it', asyn
   await pause(800);
   const second = await canvas(page);
   expect(differingPixels(first, second) === 0, 'the game goes on behind the pause');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await pause(800);
   expect(differingPixels(second, await canvas(page)) > 0, 'the game did not resume');
 });
@@ -224,29 +234,53 @@ await check('keys of the game neither scroll the page nor reach the browser', as
   expect(!left, 'Ctrl+R was taken from the browser');
 });
 
+// Chromium emulates a touch screen in the page. Headless Firefox can only be told that the
+// screen has touch points, in a browser of its own as that holds for all its pages, and cannot
+// make touch input (its WebDriver touch actions fail without a touch device): there the on-screen
+// keys are pressed with the mouse, which gives the same pointer events.
 await check('on a touch screen the on-screen keys are shown and work as the keys they stand for', async () => {
-  const touch = await openPage({touch: true});
-  const shown = await touch.$$eval('#touch-keys button[data-key]', (buttons) =>
-      buttons.filter((button) => button.offsetParent !== null).map((button) => button.dataset.key));
-  const wanted = ['ArrowLeft', 'ArrowRight', 'Escape', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'p'];
-  expect(wanted.every((key) => shown.includes(key)), `shown keys: ${shown}`);
-  for (const [key, shot] of [['Escape', 'menu.png'], ['3', 'help.png'], ['7', 'help-page.png']]) {
-    await touch.tap(`button[data-key="${key}"]`);
-    const differing = await waitForPicture(touch, touchShots[shot]);
-    expect(differing === 0, `${differing} pixels differ from the native ${shot} after tapping ${key}`);
+  const touchBrowser = engine === 'firefox' ? (await launchBrowser(engine, {touchPoints: 5})) : null;
+  const touch = await openPage({touch: true}, touchBrowser ? touchBrowser.browser : browser);
+  const press = engine === 'firefox' ? {
+    tap: (selector) => touch.click(selector),
+    start: async (x, y) => {
+      await touch.mouse.move(x, y);
+      await touch.mouse.down();
+    },
+    end: () => touch.mouse.up(),
+  } : {
+    tap: (selector) => touch.tap(selector),
+    start: (x, y) => touch.touchscreen.touchStart(x, y),
+    end: () => touch.touchscreen.touchEnd(),
+  };
+  try {
+    const shown = await touch.$$eval('#touch-keys button[data-key]', (buttons) =>
+        buttons.filter((button) => button.offsetParent !== null).map((button) => button.dataset.key));
+    const wanted = ['ArrowLeft', 'ArrowRight', 'Escape', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'p'];
+    expect(wanted.every((key) => shown.includes(key)), `shown keys: ${shown}`);
+    for (const [key, shot] of [['Escape', 'menu.png'], ['3', 'help.png'], ['7', 'help-page.png']]) {
+      await press.tap(`button[data-key="${key}"]`);
+      const differing = await waitForPicture(touch, touchShots[shot]);
+      expect(differing === 0, `${differing} pixels differ from the native ${shot} after tapping ${key}`);
+    }
+    // Holding Right gives repeats, as a held key does.
+    const before = await touch.evaluate(() => quorvel.state.pressed);
+    const box = await (await touch.$('button[data-key="ArrowRight"]')).boundingBox();
+    await press.start(box.x + box.width / 2, box.y + box.height / 2);
+    await pause(1000);
+    await press.end();
+    const presses = (await touch.evaluate(() => quorvel.state.pressed)) - before;
+    expect(presses >= 5, `holding Right gave ${presses} presses`);
+    await pause(200);
+    const after = await touch.evaluate(() => quorvel.state.pressed);
+    expect(after === before + presses, 'the key went on repeating after it was let go');
+  } finally {
+    await touch.close();
+    if (touchBrowser) {
+      await touchBrowser.browser.close();
+      rmSync(touchBrowser.profile, {recursive: true, force: true});
+    }
   }
-  // Holding Right gives repeats, as a held key does.
-  const before = await touch.evaluate(() => quorvel.state.pressed);
-  const box = await (await touch.$('button[data-key="ArrowRight"]')).boundingBox();
-  await touch.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
-  await pause(1000);
-  await touch.touchscreen.touchEnd();
-  const presses = (await touch.evaluate(() => quorvel.state.pressed)) - before;
-  expect(presses >= 5, `holding Right gave ${presses} presses`);
-  await pause(200);
-  const after = await touch.evaluate(() => quorvel.state.pressed);
-  expect(after === before + presses, 'the key went on repeating after it was let go');
-  await touch.close();
 });
 
 await check('the picture has the 4:3 shape, as large as the page allows, centred, enlarged by whole multiples', async () => {
@@ -263,6 +297,47 @@ await check('the picture has the 4:3 shape, as large as the page allows, centred
   await shaped.close();
 });
 
+// A static host that sends the WebAssembly as plain bytes cannot have it streamed, and one that
+// has lost it cannot start the program: the first still plays, the second says why it stopped.
+await check('the program starts from a host without WebAssembly\'s media type, and reports a missing one', async () => {
+  const cases = [
+    {name: 'plain bytes', body: (file) => readFileSync(file), expected: 'title'},
+    {name: 'missing', body: () => null, expected: 'quorvel-web.wasm: 404'},
+  ];
+  for (const {name, body, expected} of cases) {
+    const host = createServer((request, response) => {
+      const path = new URL(request.url, 'http://localhost').pathname;
+      const file = join(site, path === '/' ? 'index.html' : path.slice(1));
+      const bytes = path === '/quorvel-web.wasm' ? body(file) : (existsSync(file) ? readFileSync(file) : null);
+      if (bytes === null) {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = path === '/' ? 'text/html' : path.endsWith('.js') ? 'text/javascript' : 'application/octet-stream';
+      response.writeHead(200, {'Content-Type': type}).end(bytes);
+    });
+    await new Promise((done) => host.listen(0, '127.0.0.1', done));
+    const plain = await browser.newPage();
+    try {
+      await plain.goto(`http://127.0.0.1:${host.address().port}/?start-time=${StartTime}`, {waitUntil: 'load'});
+      if (expected === 'title') {
+        const differing = await waitForPicture(plain, shots['title.png']);
+        expect(differing === 0, `${name}: ${differing} pixels differ from the title`);
+      } else {
+        await plain.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+        const text = await plain.$eval('#ended', (element) => element.innerText);
+        expect(text.includes('stopped after an error') && text.includes(expected), `${name}: the page says "${text}"`);
+      }
+    } finally {
+      await plain.close();
+      host.close();
+      host.closeAllConnections();
+    }
+  }
+});
+
+// Offline here means the server is gone: the browsers' own offline switches are not all
+// reachable through WebDriver BiDi. So this comes last of the checks that load pages.
 await check('the site can be installed and played offline', async () => {
   const manifest = await (await fetch(`${origin}manifest.webmanifest`)).json();
   expect(manifest.name === 'Quorvel' && manifest.start_url && manifest.display, 'an incomplete manifest');
@@ -274,11 +349,14 @@ await check('the site can be installed and played offline', async () => {
   await offline.evaluate(() => navigator.serviceWorker.ready);
   await offline.reload({waitUntil: 'load'});
   expect(await offline.evaluate(() => navigator.serviceWorker.controller !== null), 'no service worker serves the page');
-  await offline.setOfflineMode(true);
+  await new Promise((done) => {
+    server.close(done);
+    server.closeAllConnections();
+  });
+  expect((await fetch(origin).catch(() => null)) === null, 'the server still answers');
   await offline.reload({waitUntil: 'load'});
   const differing = await waitForPicture(offline, shots['title.png']);
   expect(differing === 0, `offline, ${differing} pixels differ from the title`);
-  await offline.setOfflineMode(false);
   await offline.close();
 });
 
@@ -287,7 +365,7 @@ await check('no page errors', async () => {
 });
 
 await browser.close();
-server.close();
+if (server.listening) server.close();
 rmSync(profile, {recursive: true, force: true});
 rmSync(downloads, {recursive: true, force: true});
 console.log(`browser tests: ${passed} passed, ${failed} failed`);

@@ -128,11 +128,16 @@ const quorvel = (() => {
     if (touchKeys.hidden && (area.clientHeight - height) / 2 < keysHelp.offsetHeight) {
       keysHelp.classList.add('unseen');
     }
-    drawView();
+    // Before the first picture there is nothing to draw, and the first layout comes before it.
+    if (state.pictures.length > 0) drawView();
   }
-  function drawView() {
+  // Draws the area of the picture (all of it by default) enlarged into the view.
+  function drawView(left = 0, top = 0, width = Width, height = Height) {
+    const across = view.width / Width;
+    const down = view.height / Height;
     viewContext.imageSmoothingEnabled = false;
-    viewContext.drawImage(screen, 0, 0, view.width, view.height);
+    viewContext.drawImage(screen, left, top, width, height,
+                          left * across, top * down, width * across, height * down);
   }
   window.addEventListener('resize', layout);
 
@@ -178,7 +183,9 @@ const quorvel = (() => {
   }
 
   // A cheap checksum of a picture, kept for the first few so that tests and benchmarks can tell
-  // when a given frame first appeared.
+  // when a given frame first appeared: `time` when it was put on the canvas, `frame` when the
+  // browser's next frame began (the one that paints it), and `checksum`, which stays null until
+  // that frame is over, so that working it out never holds back the first picture.
   function checksum(bytes) {
     let hash = 0x811c9dc5;
     const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
@@ -268,17 +275,42 @@ const quorvel = (() => {
     failToStart('Quorvel needs WebAssembly, which this browser does not offer.');
   }
 
+  // The service worker that keeps the site for playing offline is registered only once the first
+  // picture has been painted (or a while after loading, for a program that never shows one): its
+  // start-up would hold back the first picture on a first visit.
+  let offlineKept = false;
+  function keepOffline() {
+    if (offlineKept || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    offlineKept = true;
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+  window.addEventListener('load', () => setTimeout(keepOffline, 3000));
+
   return {
     state,
     keyCode,
     checksum,
 
-    showPicture(bytes) {
+    // The program sends its whole picture but only the area that changed is copied: while a
+    // block falls that is a few dozen pixels.
+    showPicture(bytes, left, top, width, height) {
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
-      screenContext.putImageData(new ImageData(pixels, Width, Height), 0, 0);
-      drawView();
+      screenContext.putImageData(new ImageData(pixels, Width, Height), 0, 0, left, top, width, height);
+      drawView(left, top, width, height);
       if (state.pictures.length < 16) {
-        state.pictures.push({time: performance.now(), checksum: checksum(bytes)});
+        const picture = {time: performance.now(), frame: null, checksum: null};
+        state.pictures.push(picture);
+        const copy = bytes.slice();
+        const settle = () => {
+          if (picture.checksum === null) picture.checksum = checksum(copy);
+        };
+        requestAnimationFrame(() => {
+          picture.frame = performance.now();
+          setTimeout(settle, 0);
+          keepOffline();
+        });
+        // A hidden page has no frames.
+        setTimeout(settle, 1000);
       }
     },
     takeKey() {
@@ -361,8 +393,17 @@ var Module = {
   onAbort: () => quorvel.noteAbort(),
 };
 
-quorvel.layout();
-
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+// The program's WebAssembly has been compiling since the page's head (index.html); the program
+// is given it when its script asks.
+if (typeof quorvelCompiled === 'object' && quorvelCompiled !== null) {
+  Module.instantiateWasm = (imports, receive) => {
+    quorvelCompiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => {
+          Module.printErr(`the program could not be loaded: ${error.message || error}`);
+          quorvel.noteAbort();
+        });
+    return {};
+  };
 }
+
+quorvel.layout();
