@@ -210,7 +210,7 @@ const lines = [
   '',
   '| Figure | Measured | Goal |',
   '|---|---|---|',
-  `| everything the page loads, gzipped: the whole site, ${rows.length} files | ${kb(total.gzipped)} KB (${kb(total.raw)} KB as sent) | at most 100 KB |`,
+  `| everything the page loads, gzipped: the whole site, ${rows.length} files | ${kb(total.gzipped)} KB (${kb(total.raw)} KB as sent) | at most 60 KB |`,
   ...visitRows,
   `| native headless start-up to the title, median of 11 | ${ms(nativeMs)} ms | |`,
   `| main-thread busy time at a waiting menu, over 10 s | ${menuBusy.toFixed(2)} % | under 2 % |`,

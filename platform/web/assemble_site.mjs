@@ -26,6 +26,27 @@ async function inlined(name, element) {
   }
   return text;
 }
+// The page's script and style sheet without their comments, indentation and blank lines, which
+// are a good part of what the page sends. Only whole-line comments are taken out of the script
+// (none of its strings spans lines, which is checked), so nothing that runs can change.
+function templateSpansLines(script) {
+  let inside = false;
+  for (let at = 0; at < script.length; ++at) {
+    if (script[at] === '\\') ++at;
+    else if (script[at] === '`') inside = !inside;
+    else if (script[at] === '\n' && inside) return true;
+  }
+  return false;
+}
+function compact(text, element) {
+  if (element === 'script' && templateSpansLines(text.replace(/^\s*\/\/.*$/gm, ''))) {
+    console.error('assemble_site: page.js has a string that spans lines and cannot be compacted');
+    process.exit(1);
+  }
+  const lines = element === 'style' ? text.replace(/\/\*[\s\S]*?\*\//g, '').split('\n')
+                                    : text.split('\n').filter((line) => !/^\s*\/\//.test(line));
+  return lines.map((line) => line.trim()).filter((line) => line !== '').join('\n') + '\n';
+}
 const Inlined = {'page.css': ['<link rel="stylesheet" href="page.css">', 'style'],
                  'page.js': ['<script src="page.js"></script>', 'script']};
 let page = await readFile(join(source, 'index.html'), 'utf8');
@@ -34,7 +55,7 @@ for (const [name, [reference, element]] of Object.entries(Inlined)) {
     console.error(`assemble_site: index.html no longer refers to ${name} as ${reference}`);
     process.exit(1);
   }
-  const text = await inlined(name, element);
+  const text = compact(await inlined(name, element), element);
   page = page.replace(reference, () => `<${element}>\n${text}</${element}>`);
 }
 

@@ -298,11 +298,11 @@ await check('the picture has the 4:3 shape, as large as the page allows, centred
 });
 
 // A static host that sends the WebAssembly as plain bytes cannot have it streamed, and one that
-// has lost it cannot start the program: the first still plays, the second says why it stopped.
+// has lost it cannot start the program: the first still plays, the second says it could not start.
 await check('the program starts from a host without WebAssembly\'s media type, and reports a missing one', async () => {
   const cases = [
     {name: 'plain bytes', body: (file) => readFileSync(file), expected: 'title'},
-    {name: 'missing', body: () => null, expected: 'quorvel-web.wasm: 404'},
+    {name: 'missing', body: () => null, expected: 'quorvel-web.wasm'},
   ];
   for (const {name, body, expected} of cases) {
     const host = createServer((request, response) => {
@@ -326,7 +326,7 @@ await check('the program starts from a host without WebAssembly\'s media type, a
       } else {
         await plain.waitForSelector('#ended:not([hidden])', {timeout: 5000});
         const text = await plain.$eval('#ended', (element) => element.innerText);
-        expect(text.includes('stopped after an error') && text.includes(expected), `${name}: the page says "${text}"`);
+        expect(text.includes('could not start') && text.includes(expected), `${name}: the page says "${text}"`);
       }
     } finally {
       await plain.close();

@@ -43,9 +43,8 @@ function brokenSite(name, breakIt) {
 }
 const origin = await serveSite(site);
 
-// The launcher for the browser asked for; one that knows only Chromium takes no name.
-const launch = support.launchBrowser ?? support.launchChromium;
-const {browser, profile} = await launch(browserName);
+// The browser asked for; the phone checks need Chromium's touch emulation, so it is the default.
+const {browser, profile} = await support.launchBrowser(browserName ?? 'chromium');
 
 const pageErrors = [];
 async function openPage(address, viewport) {
