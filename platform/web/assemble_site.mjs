@@ -45,7 +45,11 @@ function compact(text, element) {
   }
   const lines = element === 'style' ? text.replace(/\/\*[\s\S]*?\*\//g, '').split('\n')
                                     : text.split('\n').filter((line) => !/^\s*\/\//.test(line));
-  return lines.map((line) => line.trim()).filter((line) => line !== '').join('\n') + '\n';
+  const kept = lines.map((line) => line.trim()).filter((line) => line !== '');
+  // A style sheet needs no line breaks, nor spaces beside its braces or after its colons,
+  // semicolons and commas (a space before a colon can be a selector's, and stays).
+  if (element === 'style') return kept.join(' ').replace(/\s*([{};,])\s*/g, '$1').replace(/:\s+/g, ':') + '\n';
+  return kept.join('\n') + '\n';
 }
 const Inlined = {'page.css': ['<link rel="stylesheet" href="page.css">', 'style'],
                  'page.js': ['<script src="page.js"></script>', 'script']};
@@ -60,10 +64,19 @@ for (const [name, [reference, element]] of Object.entries(Inlined)) {
 }
 
 const files = ['index.html'];
+// The page itself without its comments and indentation too; white space in its text collapses
+// anyway, and it has no preformatted text.
+page = page.replace(/<!--[\s\S]*?-->\n?/g, '').split('\n').map((line) => line.trim())
+    .filter((line) => line !== '').join('\n') + '\n';
 await writeFile(join(out, 'index.html'), page);
 for (const name of (await readdir(source)).sort()) {
   if (name === 'sw.js' || name === 'index.html' || name in Inlined) continue;
-  await copyFile(join(source, name), join(out, name));
+  // The manifest is sent without its indentation.
+  if (name.endsWith('.webmanifest')) {
+    await writeFile(join(out, name), JSON.stringify(JSON.parse(await readFile(join(source, name), 'utf8'))));
+  } else {
+    await copyFile(join(source, name), join(out, name));
+  }
   files.push(name);
 }
 for (const name of ['quorvel-web.js', 'quorvel-web.wasm']) {
@@ -124,7 +137,7 @@ function crc32(bytes) {
 
 const hash = createHash('sha256');
 for (const name of files) hash.update(name).update(await readFile(join(out, name)));
-const worker = (await readFile(join(source, 'sw.js'), 'utf8'))
+const worker = compact(await readFile(join(source, 'sw.js'), 'utf8'), 'script')
     .replace('@VERSION@', hash.digest('hex').slice(0, 16))
     .replace('@FILES@', JSON.stringify(['./', ...files]));
 await writeFile(join(out, 'sw.js'), worker);
