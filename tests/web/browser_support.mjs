@@ -1,5 +1,6 @@
-// What the browser tests and the benchmark share: starting Debian's Chromium or Firefox ESR, and
-// running the native headless program for the pictures and printed forms to compare the page with.
+// What the browser tests and the benchmark share: starting Debian's Chromium or Firefox ESR,
+// running the native headless program for the pictures and printed forms to compare the page with,
+// and the tests' way of running their checks.
 import {execFileSync, spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -149,4 +150,26 @@ export function differingPixels(a, b) {
   let count = 0;
   for (let i = 0; i < a.length; i += 4) count += a.readUInt32LE(i) !== b.readUInt32LE(i);
   return count;
+}
+
+// The checks of a browser test: each runs whole, a failure is printed and the next goes on, and
+// the summary's line and exit status come at the end.
+let passed = 0;
+let failed = 0;
+export async function check(name, body) {
+  try {
+    await body();
+    ++passed;
+    console.log(`ok ${name}`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAILED ${name}: ${error.message}`);
+  }
+}
+export function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+export function finishChecks(what) {
+  console.log(`${what}: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
 }

@@ -10,7 +10,8 @@ import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
-import {Engines, canvasPixels, differingPixels, launchBrowser, nativeRun} from './browser_support.mjs';
+import {Engines, canvasPixels, check, differingPixels, expect, finishChecks, launchBrowser, nativeRun}
+  from './browser_support.mjs';
 import {serve} from '../../platform/web/serve.mjs';
 
 const args = process.argv.slice(2);
@@ -104,21 +105,6 @@ async function waitForPicture(page, expected, box, timeout = 10000) {
   }
 }
 
-let passed = 0;
-let failed = 0;
-async function check(name, body) {
-  try {
-    await body();
-    ++passed;
-    console.log(`ok ${name}`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAILED ${name}: ${error.message}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 const page = await openPage();
 
@@ -368,5 +354,4 @@ await browser.close();
 if (server.listening) server.close();
 rmSync(profile, {recursive: true, force: true});
 rmSync(downloads, {recursive: true, force: true});
-console.log(`browser tests: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finishChecks('browser tests');

@@ -9,6 +9,7 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 
 import * as support from './browser_support.mjs';
+import {check, expect, finishChecks} from './browser_support.mjs';
 import {serve} from '../../platform/web/serve.mjs';
 
 const {canvasPixels, decodePng, differingPixels, nativeRun} = support;
@@ -82,21 +83,6 @@ async function waitFor(page, test, what, timeout = 10000) {
   }
 }
 
-let passed = 0;
-let failed = 0;
-async function check(name, body) {
-  try {
-    await body();
-    ++passed;
-    console.log(`ok ${name}`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAILED ${name}: ${error.message}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 const Phones = [{width: 844, height: 390}, {width: 390, height: 844}];
 
@@ -295,5 +281,4 @@ await browser.close();
 for (const server of servers) server.close();
 rmSync(profile, {recursive: true, force: true});
 rmSync(scratch, {recursive: true, force: true});
-console.log(`page tests: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finishChecks('page tests');
