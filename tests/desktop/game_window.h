@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,15 +109,27 @@ inline int differingPixels(const RgbImage& a, const RgbImage& b) {
     return count;
 }
 
-inline std::string commandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            text += buffer;
-        pclose(pipe);
-    }
-    return text;
+using quorvel::testing::commandOutput;
+
+// A copy of the program and its drawing commands in the folder, whose STAND is a shell script
+// that runs the lines given and then the real STAND with the same arguments. Returns the path of
+// the copy's quorvel.
+inline std::string programWithStandWrapped(const TemporaryFolder& folder,
+                                           const std::string& lines) {
+    namespace fs = std::filesystem;
+    const fs::path real = fs::path(quorvel::testing::quorvelBinary()).parent_path().parent_path();
+    const fs::path commands = fs::path(folder.path) / "copy/libexec/quorvel";
+    fs::create_directories(fs::path(folder.path) / "copy/bin");
+    fs::create_directories(commands);
+    fs::copy_file(quorvel::testing::quorvelBinary(), fs::path(folder.path) / "copy/bin/quorvel");
+    for (const char* name : {"quorvel-window", "CLIPS"})
+        fs::copy_file(real / "libexec/quorvel" / name, commands / name);
+    const fs::path stand = commands / "STAND";
+    std::ofstream(stand) << "#!/bin/sh\n"
+                         << lines << "exec '" << (real / "libexec/quorvel/STAND").string()
+                         << "' \"$@\"\n";
+    fs::permissions(stand, fs::perms::owner_all);
+    return (fs::path(folder.path) / "copy/bin/quorvel").string();
 }
 
 // The quorvel program in its window.

@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "platform/realtime/program_timeline.h"
+#include "tests/desktop/disk_sound.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::desktop {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::commandOutput;
+using testing::samplesIn;
 
 bool becomes(const std::function<bool()>& condition, std::chrono::milliseconds within) {
     for (auto until = std::chrono::steady_clock::now() + within;
@@ -83,15 +86,6 @@ TEST(SdlAudio, ThePreferredDriverIsTriedFirstAndOtherwiseTheUsualOneIsTaken) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
-// SDL's disk driver writes the stream to a file, at about a real device's pace.
-std::vector<std::int16_t> samplesIn(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
-
 TEST(SdlAudio, AToneCutShortByTheProgramsEndFadesOutInsteadOfClicking) {
     testing::TemporaryFolder folder;
     const std::string path = folder.file("stream.raw");
@@ -123,17 +117,6 @@ TEST(SdlAudio, AToneCutShortByTheProgramsEndFadesOutInsteadOfClicking) {
         EXPECT_LE(std::abs(lastLoud[i]), peak * std::max(0, fade - i + 2) / fade + peak / 20) << i;
     ASSERT_GT(samples.end() - lastLoud, fade + 512);
     EXPECT_TRUE(std::all_of(lastLoud + fade + 2, samples.end(), [](auto s) { return s == 0; }));
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            text += buffer;
-        pclose(pipe);
-    }
-    return text;
 }
 
 // A PulseAudio server of the test's own, with a null sink, on a socket in the test's folder; should

@@ -243,23 +243,11 @@ TEST(WindowLifecycle, ARecordingIsReplacedOnlyOnceTheWindowIsOpen) {
 
 // A copy of the program whose STAND lists, on its first run, the files it inherited open.
 std::string programListingInheritedFiles(const TemporaryFolder& folder) {
-    namespace fs = std::filesystem;
-    const fs::path real = fs::path(testing::quorvelBinary()).parent_path().parent_path();
-    const fs::path commands = fs::path(folder.path) / "copy/libexec/quorvel";
-    fs::create_directories(fs::path(folder.path) / "copy/bin");
-    fs::create_directories(commands);
-    fs::copy_file(testing::quorvelBinary(), fs::path(folder.path) / "copy/bin/quorvel");
-    for (const char* name : {"quorvel-window", "CLIPS"})
-        fs::copy_file(real / "libexec/quorvel" / name, commands / name);
-    const fs::path stand = commands / "STAND";
     const std::string listing = folder.file("inherited.txt");
     // ls is started before any redirection of the shell's own, so it sees what STAND was given.
-    std::ofstream(stand) << "#!/bin/sh\n"
-                         << "[ -e '" << listing << "' ] || { ls -l /proc/$$/fd/ > '" << listing
-                         << ".new' && mv '" << listing << ".new' '" << listing << "'; }\n"
-                         << "exec '" << (real / "libexec/quorvel/STAND").string() << "' \"$@\"\n";
-    fs::permissions(stand, fs::perms::owner_all);
-    return (fs::path(folder.path) / "copy/bin/quorvel").string();
+    return programWithStandWrapped(folder, "[ -e '" + listing + "' ] || { ls -l /proc/$$/fd/ > '" +
+                                               listing + ".new' && mv '" + listing + ".new' '" +
+                                               listing + "'; }\n");
 }
 
 // The drawing commands, like anything else the program starts, get the page and nothing of the

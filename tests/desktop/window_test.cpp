@@ -26,6 +26,7 @@
 #include "platform/png_writer.h"
 #include "platform/realtime/key_queue.h"
 #include "platform/realtime/play_state.h"
+#include "tests/desktop/disk_sound.h"
 #include "tests/desktop/game_window.h"
 #include "tests/support/test_machine.h"
 
@@ -38,6 +39,7 @@ using testing::runQuorvel;
 using testing::TemporaryFolder;
 using namespace std::chrono_literals;
 using namespace window_testing;
+using testing::samplesIn;
 
 struct Step {
     const char* what;
@@ -218,23 +220,10 @@ TEST(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
 
 // A copy of the program whose first drawing command takes three seconds, as on a cold disk.
 std::string programWithASlowFirstCommand(const TemporaryFolder& folder) {
-    namespace fs = std::filesystem;
-    const fs::path real = fs::path(testing::quorvelBinary()).parent_path().parent_path();
-    const fs::path commands = fs::path(folder.path) / "copy/libexec/quorvel";
-    fs::create_directories(fs::path(folder.path) / "copy/bin");
-    fs::create_directories(commands);
-    fs::copy_file(testing::quorvelBinary(), fs::path(folder.path) / "copy/bin/quorvel");
-    for (const char* name : {"quorvel-window", "CLIPS"})
-        fs::copy_file(real / "libexec/quorvel" / name, commands / name);
-    const fs::path stand = commands / "STAND";
-    std::ofstream(stand) << "#!/bin/sh\n"
-                         << "if [ ! -e '" << folder.file("slow-once") << "' ]; then\n"
-                         << "  touch '" << folder.file("slow-once") << "'; sleep 3; touch '"
-                         << folder.file("slow-done") << "'\n"
-                         << "fi\n"
-                         << "exec '" << (real / "libexec/quorvel/STAND").string() << "' \"$@\"\n";
-    fs::permissions(stand, fs::perms::owner_all);
-    return (fs::path(folder.path) / "copy/bin/quorvel").string();
+    return programWithStandWrapped(folder, "if [ ! -e '" + folder.file("slow-once") +
+                                               "' ]; then\n  touch '" + folder.file("slow-once") +
+                                               "'; sleep 3; touch '" + folder.file("slow-done") +
+                                               "'\nfi\n");
 }
 
 TEST(DesktopWindow, PleaseWaitIsOnViewFromTheStartForAsLongAsADrawingCommandTakes) {
@@ -352,15 +341,6 @@ TEST(DesktopWindow, AGameInPlayPausesWhenTheWindowLosesTheKeyboardUnlessAskedNot
         ASSERT_EQ(replay.status, 0) << replay.standardError << session;
         EXPECT_EQ(differingPixels(readPng(folder.file("session.txt.png")), last), 0) << session;
     }
-}
-
-// SDL's disk driver writes the sound to a file, at about a real device's pace.
-std::vector<std::int16_t> samplesIn(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
-    return samples;
 }
 
 int loudest(const std::vector<std::int16_t>& samples) {

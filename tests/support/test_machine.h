@@ -37,6 +37,8 @@ Colour pixelAt(const PageScreen& screen, int page, int x, int y);
 std::string readFile(const std::string& path);
 // Whether an executable of that name is in one of PATH's folders.
 bool onPath(const std::string& program);
+// What a shell command writes on its standard output ("" if it cannot be run).
+std::string commandOutput(const std::string& command);
 
 // The words as the null-terminated array of pointers that a new program's argv or envp is; the
 // words must outlive it.
