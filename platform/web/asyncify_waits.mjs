@@ -32,31 +32,21 @@ function byte() {
   if (at >= bytes.length) fail('ends early');
   return bytes[at++];
 }
-function unsigned() {
+// A LEB128 number; a signed one takes the sign of its last group's top bit.
+function leb128(isSigned) {
   let value = 0n;
   let shift = 0n;
   for (;;) {
     const b = byte();
     value |= BigInt(b & 0x7f) << shift;
     shift += 7n;
-    if ((b & 0x80) === 0) return value;
+    if ((b & 0x80) === 0) return isSigned && (b & 0x40) ? value - (1n << shift) : value;
   }
 }
+const unsigned = () => leb128(false);
+const signed = () => leb128(true);
 function u32() {
   return Number(unsigned());
-}
-function signed() {
-  let value = 0n;
-  let shift = 0n;
-  for (;;) {
-    const b = byte();
-    value |= BigInt(b & 0x7f) << shift;
-    shift += 7n;
-    if ((b & 0x80) === 0) {
-      if (b & 0x40) value -= 1n << shift;
-      return value;
-    }
-  }
 }
 function name() {
   const length = u32();
