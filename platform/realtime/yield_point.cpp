@@ -25,7 +25,6 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
 }
 
 void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey) {
-    host_.takeEvents();
     std::optional<long long> remaining;
     while (!waitIsOver(untilUnits, untilKey, remaining)) {
         std::optional<long long> sleep = remaining;

@@ -26,7 +26,8 @@ class YieldPoint {
     void pass();
     // The game waits until real time reaches the instant of the timeline (none: no end) or, with
     // untilKey, until a key is queued, whichever comes first. Returns at once, showing nothing,
-    // when there is nothing to wait for.
+    // when there is nothing to wait for. Only the sleeps take events: every wait comes right after
+    // a pass(), which has just taken them.
     void wait(std::optional<long long> untilUnits, bool untilKey);
     // The game is about to be held by work outside it (a drawing command): what it drew is shown
     // now.
