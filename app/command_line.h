@@ -21,6 +21,11 @@ struct CommandLine {
     std::string recordPath;
     std::optional<int> volume;  // percent of the full level; the remembered one when absent
     bool focusPause = true;
+    // Sharing and watching a recorded game.
+    std::string shareSource;   // --share: print the link fragment of this recording
+    std::string replaySource;  // --replay: a recording file, a code or a whole link
+    // --export with --replay: files the replay is written to, headless, each by its name's ending.
+    std::vector<std::string> exportPaths;
     // The arguments as given, for handing on to the window program.
     std::vector<std::string> arguments;
 };
