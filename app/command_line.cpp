@@ -43,6 +43,10 @@ const char* usageText() {
            "               [--volume N] [--no-focus-pause] [--record FILE]\n"
            "       quorvel --headless --script FILE [--start-time SECONDS] [--printer PATH]\n"
            "               [--tones PATH]\n"
+           "       quorvel --replay SOURCE [--printer PATH] [window options]\n"
+           "       quorvel --replay SOURCE --export FILE [--export FILE ...] [--square-pixels]\n"
+           "               [--volume N] [--printer PATH] [--tones PATH]\n"
+           "       quorvel --share FILE\n"
            "       quorvel --help | --version\n"
            "\n"
            "  --printer PATH       where printed forms go (default quorvel-printer.txt)\n"
@@ -53,7 +57,16 @@ const char* usageText() {
            "  --fullscreen         start on the full screen (F11 or Alt+Enter toggles)\n"
            "  --volume N           sound level from 0 to 100 (default the last one, or 100)\n"
            "  --no-focus-pause     keep playing when the window loses the keyboard\n"
-           "  --record FILE        write the session as a headless script\n"
+           "  --record FILE        write the session as a recording\n"
+           "  --replay SOURCE      watch a recorded game: a recording file, a replay code or a\n"
+           "                       link holding #replay=CODE; Space pauses, Left and Right\n"
+           "                       change the speed, Esc stops\n"
+           "  --export FILE        with --replay: write the game without a window, far faster\n"
+           "                       than real time, as FILE.gif (animated picture), FILE.wav\n"
+           "                       (its sound), FILE.png (its last picture) or FILE.rec (the\n"
+           "                       recording)\n"
+           "  --share FILE         print #replay=CODE for a recording, to put after the\n"
+           "                       address of any Quorvel site\n"
            "  --headless           run without window or sound, keys from a script\n"
            "  --script FILE        the headless script\n"
            "  --start-time SECONDS the virtual time of day at start, from 0 to below 86400\n"
@@ -69,7 +82,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine result;
     result.arguments = arguments;
     bool desktopOption = false;
+    int options = 0;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
+        ++options;
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
         if (std::size_t equals = name.find('=');
@@ -125,12 +140,46 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (name == "--record") {
             result.recordPath = value();
             desktopOption = true;
+        } else if (name == "--replay") {
+            if (!result.replaySource.empty())
+                throw CommandLineError{"--replay comes once"};
+            result.replaySource = value();
+            if (result.replaySource.empty())
+                throw CommandLineError{"--replay needs a recording file, a code or a link"};
+        } else if (name == "--export") {
+            result.exportPaths.push_back(value());
+            if (result.exportPaths.back().empty())
+                throw CommandLineError{"--export needs a file"};
+        } else if (name == "--share") {
+            result.shareSource = value();
+            if (result.shareSource.empty())
+                throw CommandLineError{"--share needs a recording file"};
         } else {
             throw CommandLineError{"unknown option '" + arguments[i] + "'"};
         }
     }
     if (result.help || result.version)
         return result;
+    if (!result.shareSource.empty()) {
+        if (options != 1)
+            throw CommandLineError{"--share goes alone"};
+        return result;
+    }
+    if (!result.exportPaths.empty() && result.replaySource.empty())
+        throw CommandLineError{"--export goes with --replay"};
+    if (!result.replaySource.empty()) {
+        if (result.headless || !result.scriptPath.empty() || result.startSeconds)
+            throw CommandLineError{"--replay plays its own recording: it takes no script"};
+        if (!result.recordPath.empty())
+            throw CommandLineError{"--record does not go with --replay"};
+        if (!result.exportPaths.empty() &&
+            (result.scale || result.fullscreen || !result.focusPause)) {
+            throw CommandLineError{"--export writes files without a window: no window options"};
+        }
+        if (result.exportPaths.empty() && !result.tonesPath.empty())
+            throw CommandLineError{"--tones goes with --headless or --export"};
+        return result;
+    }
     if (result.headless) {
         if (result.scriptPath.empty())
             throw CommandLineError{"--headless needs --script FILE"};

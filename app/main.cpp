@@ -13,6 +13,7 @@
 #include "app/error_line.h"
 #include "app/run_desktop.h"
 #include "app/run_headless.h"
+#include "app/run_share.h"
 #include "platform/posix_command_runner.h"
 
 namespace {
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         return printOut(quorvel::usageText());
     if (commandLine.version)
         return printOut(std::string("quorvel ") + QUORVEL_VERSION + "\n");
+    if (!commandLine.shareSource.empty())
+        return quorvel::runShare(commandLine);
     if (commandLine.headless)
         return quorvel::runHeadless(commandLine);
     return quorvel::runDesktop(commandLine);

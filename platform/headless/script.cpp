@@ -153,6 +153,8 @@ Script parseScript(std::string_view text, std::string_view name) {
             line.remove_suffix(1);
         ++lineNumber;
         at = end + 1;
+        if (lineNumber == 1)
+            script.firstLine = line;
         // A control byte (a NUL, an escape, a carriage return inside the line) is refused here,
         // before the run, rather than failing half-way through it as part of a path or a key.
         if (const auto control = std::find_if(line.begin(), line.end(), isControl);

@@ -34,6 +34,8 @@ struct Script {
     // recorded session carries its own time of day this way.
     std::optional<double> startSeconds;
     std::vector<ScriptCommand> commands;
+    // The text's first line, by which a recording file names its format and version.
+    std::string firstLine;
 };
 
 // Raised for a line that does not parse; what() is "NAME:LINE: reason".

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace quorvel::recording {
 
 // One step of a recorded session: the logical time that passed in the game's keyboard reads
@@ -35,14 +37,19 @@ struct RecordingError {
 // What a recording may hold at most. A real hour of play holds about 20,000 keys; these leave room
 // for any real session and keep a stranger's recording from using up memory or time.
 inline constexpr std::size_t MostSteps = 1'000'000;
-inline constexpr long long LongestUnits = 1'572'480LL * 1'000'000;  // 24 hours of clock ticks
-inline constexpr std::size_t LongestCode = 1024 * 1024;              // characters of a code
+inline constexpr long long UnitsPerTick = 1'000'000;
+inline constexpr long long LongestUnits = TicksPerDay * UnitsPerTick;  // a whole day
+// One step's wait: what one line of a headless script can hold, so that a recording's file
+// holds each step in one wait line.
+inline constexpr long long LongestStepUnits =
+    static_cast<long long>(86000.0 / TickSeconds) * UnitsPerTick;
+inline constexpr std::size_t LongestCode = 1024 * 1024;  // characters of a code
 
 // The whole time the session lasted in the game's keyboard reads.
 long long totalUnits(const Recording& recording);
 
 // Throws RecordingError for a start outside the day, too many steps, a session longer than
-// LongestUnits, a negative wait or a key the game cannot receive.
+// LongestUnits, a wait below zero or beyond LongestStepUnits, or a key the game cannot receive.
 void checkRecording(const Recording& recording);
 
 }  // namespace quorvel::recording

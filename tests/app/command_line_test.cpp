@@ -31,6 +31,14 @@ TEST(CommandLineTest, ReadsHeadlessAndDesktopOptions) {
     EXPECT_EQ(desktop.volume, 40);
     EXPECT_FALSE(desktop.focusPause);
     EXPECT_EQ(desktop.arguments.size(), 9u);
+    CommandLine watching = parse({"--replay", "#replay=Q1.AA", "--scale", "2", "--printer", "p"});
+    EXPECT_EQ(watching.replaySource, "#replay=Q1.AA");
+    EXPECT_EQ(watching.scale, 2);
+    CommandLine exporting = parse({"--replay=r.rec", "--export", "a.gif", "--export=b.wav",
+                                   "--square-pixels", "--volume", "50", "--tones", "t"});
+    EXPECT_EQ(exporting.exportPaths, (std::vector<std::string>{"a.gif", "b.wav"}));
+    EXPECT_TRUE(exporting.squarePixels);
+    EXPECT_EQ(parse({"--share", "r.rec"}).shareSource, "r.rec");
     const CommandLine defaults = parse({});
     EXPECT_EQ(defaults.printerPath, "quorvel-printer.txt");
     EXPECT_EQ(defaults.volume, std::nullopt);
@@ -60,6 +68,17 @@ TEST(CommandLineTest, RejectsWhatCannotRun) {
         {"--no-focus-pause=1"},
         {"--headless", "--script", "s", "--volume", "50"},
         {"-x"},
+        {"--share"},
+        {"--share", "r", "--printer", "p"},
+        {"--scale", "2", "--share", "r"},
+        {"--export", "a.gif"},
+        {"--replay", "r", "--record", "s"},
+        {"--replay", "r", "--headless", "--script", "s"},
+        {"--replay", "r", "--export", "a.gif", "--scale", "2"},
+        {"--replay", "r", "--export", "a.gif", "--fullscreen"},
+        {"--replay", "r", "--tones", "t"},
+        {"--replay", "r", "--replay", "s"},
+        {"--replay="},
     };
     for (const auto& arguments : bad) {
         EXPECT_THROW(parse(arguments), CommandLineError) << ::testing::PrintToString(arguments);
@@ -100,9 +119,10 @@ TEST(CommandLineTest, TheUsageNamesExactlyTheOptionsTaken) {
         named.insert(it->str());
     }
     const std::set<std::string> taken{
-        "--printer",        "--scale",  "--square-pixels", "--fullscreen", "--volume",
-        "--no-focus-pause", "--record", "--headless",      "--script",     "--start-time",
-        "--tones",          "--help",   "--version"};
+        "--printer", "--scale",          "--square-pixels", "--fullscreen",
+        "--volume",  "--no-focus-pause", "--record",        "--headless",
+        "--script",  "--start-time",     "--tones",         "--help",
+        "--version", "--replay",         "--export",        "--share"};
     EXPECT_EQ(named, taken);
     // A flag refuses the "1" as an option of its own; an option the parser does not know is
     // refused by its own name.
