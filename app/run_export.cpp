@@ -139,6 +139,7 @@ int runExport(const CommandLine& commandLine) {
         requireDrawingCommands(options.toolsDirectory);
         // Every file is made before the game runs, so a name that cannot be written is told at
         // once; each takes its name only when all are whole.
+        exports::ExportFile::removeWhenInterrupted();
         std::vector<std::unique_ptr<exports::ExportFile>> files;
         for (const Export& wanted : exports)
             files.push_back(std::make_unique<exports::ExportFile>(wanted.path));

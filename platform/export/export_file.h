@@ -24,6 +24,9 @@ class ExportFile {
 
     // Makes the written file durable and gives it the name.
     void commit();
+    // From now on Ctrl+C, SIGTERM and SIGHUP remove every file not yet whole before the program
+    // ends, with one line and status 1: an export stopped half way writes nothing.
+    static void removeWhenInterrupted();
     [[noreturn]] void fail(const std::string& reason) const;
 
   private:
