@@ -21,6 +21,7 @@
 #include "platform/png_writer.h"
 #include "platform/program_end.h"
 #include "platform/recording/recording_text.h"
+#include "platform/screen.h"
 
 namespace quorvel {
 
@@ -74,10 +75,18 @@ std::string printerPath(const CommandLine& commandLine) {
     return "/dev/null";
 }
 
-// The screenshot writer names the file it was handed, which is the one beside the export's name.
-void writePicture(exports::ExportFile& file, std::span<const Colour, PageBytes> picture) {
+// The still has the film's shape: the window's 640 x 480, each page row repeated as it shows it,
+// or the page's own 640 x 350 with square pixels. The screenshot writer names the file it was
+// handed, which is the one beside the export's name.
+void writePicture(exports::ExportFile& file, std::span<const Colour, PageBytes> picture,
+                  bool squarePixels) {
     try {
-        writePagePng(file.temporaryPath(), picture);
+        if (squarePixels) {
+            writePagePng(file.temporaryPath(), picture);
+        } else {
+            const std::vector<Colour> tall = exports::windowRows(picture);
+            writePalettePng(file.temporaryPath(), ScreenWidth, exports::WindowHeight, tall);
+        }
     } catch (const FatalError& failure) {
         const std::string message = failure.what();
         const std::string prefix = "screenshot error: cannot write " + file.temporaryPath() + ": ";
@@ -171,7 +180,7 @@ int runExport(const CommandLine& commandLine) {
                                       capture.seconds(), commandLine.volume.value_or(100));
                     break;
                 case ExportKind::Picture:
-                    writePicture(file, capture.lastPicture());
+                    writePicture(file, capture.lastPicture(), commandLine.squarePixels);
                     break;
                 case ExportKind::Recording:
                     writeRecording(file, recording);

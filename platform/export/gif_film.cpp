@@ -17,7 +17,6 @@ namespace quorvel::exports {
 
 namespace {
 
-constexpr int WindowHeight = 480;
 // The longest delay one frame can carry; a picture on view longer is held by frames that
 // change nothing.
 constexpr int LongestDelay = 65535;
@@ -29,6 +28,16 @@ long long hundredths(double seconds) {
 }
 
 }  // namespace
+
+std::vector<Colour> windowRows(std::span<const Colour, PageBytes> page) {
+    std::vector<Colour> rows(static_cast<std::size_t>(ScreenWidth) * WindowHeight);
+    for (int y = 0; y < WindowHeight; ++y) {
+        const auto from = page.begin() + static_cast<std::ptrdiff_t>(pageRowOf(y)) * ScreenWidth;
+        std::copy(from, from + ScreenWidth,
+                  rows.begin() + static_cast<std::ptrdiff_t>(y) * ScreenWidth);
+    }
+    return rows;
+}
 
 GifFilm::GifFilm(int descriptor, std::string path, bool squarePixels)
     : descriptor_(descriptor),
@@ -198,7 +207,7 @@ void GifFilm::encode(const Area& area, int delay, int transparent) {
         EGifPutImageDesc(gif_, area.left, top, width, bottom - top, false, nullptr) == GIF_ERROR)
         fail(GifErrorString(gif_->Error));
     for (int y = top; y < bottom; ++y) {
-        const int pageRow = squarePixels_ ? y : y * ScreenHeight / WindowHeight;
+        const int pageRow = squarePixels_ ? y : pageRowOf(y);
         const std::size_t row = static_cast<std::size_t>(pageRow) * ScreenWidth + area.left;
         for (int x = 0; x < width; ++x) {
             const Colour now = waiting_[row + x];

@@ -12,6 +12,14 @@ struct GifFileType;
 
 namespace quorvel::exports {
 
+// The height of the window's 4:3 picture of a page, and the page row each of its rows shows.
+inline constexpr int WindowHeight = 480;
+constexpr int pageRowOf(int windowRow) {
+    return windowRow * 350 / WindowHeight;
+}
+// The page as the window shows it, 640 x 480.
+std::vector<Colour> windowRows(std::span<const Colour, PageBytes> page);
+
 // The shortest delay of a frame, in hundredths of a second. Browsers show a frame of 0 or 1
 // hundredth for a tenth of a second, which would slow such a film down: a picture that the next
 // one follows sooner is left out, and the next is shown in its place from its moment on.
