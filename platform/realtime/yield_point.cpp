@@ -16,7 +16,7 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
                             std::optional<long long>& remaining) const {
     if (untilKey && !queue_.empty())
         return true;
-    if (!untilUnits) {
+    if (!untilUnits || timeline_.heldShortOf(*untilUnits)) {
         remaining.reset();
         return false;
     }
