@@ -107,8 +107,6 @@ int runDesktop(const CommandLine& commandLine) {
         machine->display.noteFrame();
         desktop::savePreferences(preferencesFile,
                                  desktop::preferencesToKeep(*machine, volume.volume));
-        if (machine->recorder && !machine->events.endedByPlayer())
-            machine->recorder->finishAtOwnEnd();
         // A signal ends the program as promptly as it always has, now that nothing is left to
         // write: closing the window and the sound device, and the libraries' own teardown, are
         // left to the system, as after any other signal.

@@ -210,11 +210,9 @@ TEST(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
     ASSERT_EQ(last.width, 640);
     ASSERT_EQ(game.endWithCtrlC(), 0);
 
-    const testing::RunResult replay = runQuorvel(
-        {"--headless", "--script", "session.txt", "--printer", folder.file("printer.txt")},
-        folder.path);
-    ASSERT_EQ(replay.status, 0) << replay.standardError << readFile(folder.file("session.txt"));
-    const RgbImage replayed = readPng(folder.file("session.txt.png"));
+    // The player ended the session: its last picture is the one after its last wait.
+    runHeadless(folder, readFile(folder.file("session.txt")) + "shot session.png\n");
+    const RgbImage replayed = readPng(folder.file("session.png"));
     EXPECT_EQ(differingPixels(replayed, last), 0) << readFile(folder.file("session.txt"));
 }
 
@@ -375,11 +373,8 @@ TEST(DesktopWindow, AGameInPlayPausesWhenTheWindowLosesTheKeyboardUnlessAskedNot
         if (!c.pauses)
             continue;
         ASSERT_EQ(last.width, 640);
-        const testing::RunResult replay = runQuorvel(
-            {"--headless", "--script", "session.txt", "--printer", folder.file("printer.txt")},
-            folder.path);
-        ASSERT_EQ(replay.status, 0) << replay.standardError << session;
-        EXPECT_EQ(differingPixels(readPng(folder.file("session.txt.png")), last), 0) << session;
+        runHeadless(folder, session + "shot session.png\n");
+        EXPECT_EQ(differingPixels(readPng(folder.file("session.png")), last), 0) << session;
     }
 }
 
