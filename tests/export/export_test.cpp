@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -292,6 +300,54 @@ TEST(ExportFailure, AStrangersRecordingWritesOnlyWhatWasAsked) {
         std::filesystem::remove(folder.file("out.gif"));
         std::filesystem::remove(folder.file("out.wav"));
     }
+}
+
+// An export stopped by a signal half way leaves no file beside the names it was given. The tone
+// log goes to a FIFO of one page that the test stops reading after the first line: the run is then
+// held up before its end, so the signal comes while the files are still being made.
+TEST(ExportFailure, AnExportStoppedHalfWayLeavesNoFile) {
+    TemporaryFolder folder;
+    std::vector<Step> steps{{8, "x"}, {5, "1"}, {800, ""}};
+    prepare(folder, 50000, steps);
+    const std::string fifo = folder.file("tones");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    const std::string before = listing(folder.path);
+
+    std::vector<std::string> words{testing::quorvelBinary(),
+                                   "--replay",
+                                   folder.file("replay.rec"),
+                                   "--export",
+                                   folder.file("film.gif"),
+                                   "--export",
+                                   folder.file("sound.wav"),
+                                   "--tones",
+                                   fifo};
+    std::vector<char*> argv = testing::nullTerminated(words);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, folder.file("errors").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first tone: the files are made and the game is running.
+    pollfd ready{reader, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 30'000), 1);
+    char line[64];
+    ASSERT_GT(read(reader, line, sizeof line), 0);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(reader);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(testing::readFile(folder.file("errors")),
+              "quorvel: export stopped; nothing more was written\n");
+    std::filesystem::remove(folder.file("errors"));
+    EXPECT_EQ(listing(folder.path), before);
 }
 
 }  // namespace
