@@ -211,7 +211,10 @@ void GifFilm::encode(const Area& area, int delay, int transparent) {
         const std::size_t row = static_cast<std::size_t>(pageRow) * ScreenWidth + area.left;
         for (int x = 0; x < width; ++x) {
             const Colour now = waiting_[row + x];
-            line_[x] = transparent >= 0 && now == canvas_[row + x] ? transparent : now & 15;
+            const bool same = transparent >= 0 && now == canvas_[row + x];
+            // An unchanged pixel keeps its colour where that continues the run before it (the
+            // transparent colour is one the changed pixels do not use, so either shows the same).
+            line_[x] = same && !(x > 0 && line_[x - 1] == (now & 15)) ? transparent : now & 15;
         }
         if (EGifPutLine(gif_, line_.data(), width) == GIF_ERROR)
             fail(GifErrorString(gif_->Error));
