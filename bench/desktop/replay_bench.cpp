@@ -2,7 +2,7 @@
 // plays a game in the window, the keys pressed at set moments and the session recorded, then
 // watches that recording in the window; both are measured over the same stretch of the game, from
 // half a second after its "1" for the seconds given. Play and replay take turns, so the machine's
-// drift falls on both alike. Needs a display, e.g.:
+// drift falls on both alike. Last, the replay paused over the same stretch. Needs a display, e.g.:
 //   SDL_AUDIODRIVER=dummy xvfb-run -s '-screen 0 1600x1200x24' build/bin/replay_bench [seconds]
 //   [rounds]
 #include <sys/resource.h>
@@ -115,15 +115,18 @@ double play(double seconds, const std::string& recordPath) {
     return percent;
 }
 
-// The same game watched, over the same stretch.
-double watch(double seconds, const std::string& recordPath) {
+// The same game watched, over the same stretch; paused just before it, if asked.
+double watch(double seconds, const std::string& recordPath, bool paused = false) {
     DesktopOptions watched = options();
     watched.replay = loadRecordingSource(recordPath);
     watched.startTick = watched.replay->startTick;
     DesktopMachine machine(watched);
     double percent = 0;
     std::thread driver([&] {
-        std::this_thread::sleep_for(3500ms);
+        std::this_thread::sleep_for(3s);
+        if (paused)
+            type(" ");
+        std::this_thread::sleep_for(500ms);
         Stretch stretch;
         stretch.start();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -167,10 +170,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replay_bench: %s\n", error.message.c_str());
         return 1;
     }
+    double paused = 0;
+    try {
+        paused = quorvel::desktop::watch(seconds, recordPath, true);
+    } catch (const quorvel::recording::RecordingError& error) {
+        std::fprintf(stderr, "replay_bench: %s\n", error.message.c_str());
+        return 1;
+    }
     unlink(recordPath.c_str());
     rmdir(folder);
     const double play = quorvel::desktop::median(played);
     const double replay = quorvel::desktop::median(watched);
-    std::printf("play %.2f\nreplay %.2f\nreplay_against_play %.3f\n", play, replay, replay / play);
+    std::printf("play %.2f\nreplay %.2f\nreplay_against_play %.3f\npaused %.2f\n", play, replay,
+                replay / play, paused);
     return 0;
 }
