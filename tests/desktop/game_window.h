@@ -216,6 +216,8 @@ class GameWindow {
         std::system(("xdotool windowfocus " + id).c_str());
     }
 
+    void focus() { std::system(("xdotool windowfocus --sync " + window_).c_str()); }
+
     RgbImage capture() {
         const std::string path = folder_ + "/window.png";
         std::filesystem::remove(path);

@@ -256,6 +256,31 @@ TEST(DesktopWindow, AReplayOfARecordedSessionEndsOnTheHeadlessProgramsLastPictur
     EXPECT_EQ(watched.endWithCtrlC(), 0);
 }
 
+// The player's keys steer a replay in the window, its title says what it is doing, and the window
+// losing the keyboard pauses it.
+TEST(DesktopWindow, AReplaysTitleFollowsItsKeysAndALostKeyboardPausesIt) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    std::ofstream(folder.file("game.rec")) << "key x 1\nwait 120\n";
+    GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "game.rec"},
+                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+    ASSERT_TRUE(watched.open()) << watched.standardError();
+    watched.loseFocus();
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay paused"));
+    watched.focus();
+    watched.press({"space"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 1x"));
+    watched.press({"Right", "Right"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 4x"));
+    watched.press({"Left"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 2x"));
+    watched.press({"Escape"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay over"));
+    watched.press({"space"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel$"));
+    EXPECT_EQ(watched.endWithCtrlC(), 0);
+}
+
 // A copy of the program whose first drawing command takes three seconds, as on a cold disk.
 std::string programWithASlowFirstCommand(const TemporaryFolder& folder) {
     return programWithStandWrapped(folder, "if [ ! -e '" + folder.file("slow-once") +
