@@ -1,5 +1,5 @@
 #!/bin/sh
-# The export of a replay, measured: a 5-minute game of about 400 moves (the one link_length_bench
+# The export of a replay, measured: a 5-minute game of about 400 moves (the one link_length
 # plays on the window's pacing from a fixed seed, as a recording file) written as an animated GIF
 # and a WAV file. Prints lines of "name value": the game's moves and playing time, the export's
 # wall and processor time (medians of 3 runs), the sizes of the GIF and the WAV, the GIF's frames
@@ -9,8 +9,8 @@
 set -eu
 bin=$1
 scratch=$2
-[ -x "$bin/link_length_bench" ] && [ -x "$bin/quorvel" ] && [ -x "$bin/resource_use" ] || exit 0
-"$bin/link_length_bench" --text > "$scratch/game.rec"
+[ -x "$bin/link_length" ] && [ -x "$bin/quorvel" ] && [ -x "$bin/resource_use" ] || exit 0
+"$bin/link_length" --text > "$scratch/game.rec"
 echo "moves $(grep -c '^key \(LEFT\|RIGHT\)$' "$scratch/game.rec")"
 echo "play_s $(awk '$1 == "wait" { sum += $2 } END { printf "%.1f", sum }' "$scratch/game.rec")"
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
