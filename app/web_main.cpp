@@ -1,14 +1,21 @@
 // The game in a browser page: the program runs on the page's services until it ends, and the page
-// then offers to start it again.
+// then offers to start it again. The session is recorded from its first tick, so the page can
+// share or save it at any time, also once the program has ended.
 #include <memory>
 
 #include "app/run_program.h"
+#include "platform/realtime/recording_log.h"
+#include "platform/web/page_recording.h"
 #include "platform/web/web_machine.h"
 
 int main() {
+    static std::unique_ptr<quorvel::realtime::RecordingLog> log;
     std::unique_ptr<quorvel::web::WebMachine> machine;
     const int status = quorvel::reportingFailures([&] {
-        machine = std::make_unique<quorvel::web::WebMachine>(quorvel::web::pageStartTick());
+        const long long startTick = quorvel::web::pageStartTick();
+        log = std::make_unique<quorvel::realtime::RecordingLog>(startTick);
+        quorvel::web::keepSessionLog(log.get());
+        machine = std::make_unique<quorvel::web::WebMachine>(startTick, *log);
         return quorvel::runProgram(machine->platform());
     });
     quorvel::web::endPage(machine.get(), status);

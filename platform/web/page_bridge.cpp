@@ -20,6 +20,16 @@ EM_ASYNC_JS(void, quorvel_sleep, (double milliseconds), {
 EM_JS(void, quorvel_note_playing, (int playing), {
     quorvel.notePlaying(playing !== 0);
 });
+EM_JS(void, quorvel_note_game_over, (), {
+    quorvel.noteGameOver();
+});
+EM_JS(void, quorvel_offer_recording_to_page, (const char* code, int codeLength, const char* text,
+                                              int textLength), {
+    quorvel.takeRecording({code: UTF8ToString(code, codeLength), text: UTF8ToString(text, textLength)});
+});
+EM_JS(void, quorvel_refuse_recording, (const char* reason, int length), {
+    quorvel.takeRecording({error: UTF8ToString(reason, length)});
+});
 EM_JS(void, quorvel_play_tone, (int frequency, double seconds), {
     quorvel.playTone(frequency, seconds);
 });
@@ -61,6 +71,19 @@ void sleep(double milliseconds) {
 
 void notePlaying(bool playing) {
     quorvel_note_playing(playing ? 1 : 0);
+}
+
+void noteGameOver() {
+    quorvel_note_game_over();
+}
+
+void offerRecording(std::string_view code, std::string_view text) {
+    quorvel_offer_recording_to_page(code.data(), static_cast<int>(code.size()), text.data(),
+                                    static_cast<int>(text.size()));
+}
+
+void refuseRecording(std::string_view reason) {
+    quorvel_refuse_recording(reason.data(), static_cast<int>(reason.size()));
 }
 
 void playTone(int frequency, double seconds) {

@@ -19,6 +19,12 @@ int takeKey();
 void sleep(double milliseconds);
 // Whether a game is being played, so that hiding the page pauses it.
 void notePlaying(bool playing);
+// A game has just ended: the page offers to share or save it.
+void noteGameOver();
+// Hands the page the session's recording, as the code of a link and as a file, when it asked for
+// them; or, for a session no recording can hold, why not.
+void offerRecording(std::string_view code, std::string_view text);
+void refuseRecording(std::string_view reason);
 // Starts a square-wave tone once the tones before it have sounded.
 void playTone(int frequency, double seconds);
 // Offers the text to the player as a downloaded file.

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "platform/decimal_text.h"
+#include "platform/key_codes.h"
 #include "platform/program_end.h"
 #include "platform/web/page_bridge.h"
 
@@ -22,9 +23,16 @@ long long pageNanoseconds() {
 
 }  // namespace
 
-WebMachine::WebMachine(long long startTick) : timeline(startTick, pageNanoseconds) {
-    // The page pauses nothing itself; it only shows whether a block is falling.
-    playState.callOnChange([](bool playing) { page::notePlaying(playing); });
+WebMachine::WebMachine(long long startTick, realtime::RecordingLog& sessionLog)
+    : timeline(startTick, pageNanoseconds), log(sessionLog) {
+    // The page pauses nothing itself; it only shows whether a block is falling. A game leaves
+    // play for its pause prompt right after the ESC that asked for it, and for good at its end:
+    // only the end is offered for sharing.
+    playState.callOnChange([this](bool playing) {
+        page::notePlaying(playing);
+        if (!playing && log.lastKey() != keys::EscapeKey)
+            page::noteGameOver();
+    });
 }
 
 void PageToneSink::playTone(std::int16_t frequency, double seconds, long long) {

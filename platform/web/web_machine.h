@@ -18,6 +18,7 @@
 #include "platform/realtime/paced_speaker.h"
 #include "platform/realtime/play_state.h"
 #include "platform/realtime/program_timeline.h"
+#include "platform/realtime/recording_log.h"
 #include "platform/realtime/tone_sink.h"
 #include "platform/realtime/yield_point.h"
 #include "platform/web/page_host.h"
@@ -46,10 +47,11 @@ class DownloadPrinter final : public Printer {
 // seconds from 0 to below 86400.
 long long pageStartTick();
 
-// The whole machine of the game in a browser page.
+// The whole machine of the game in a browser page. Every key the game takes, with the time
+// before it, goes to the session's log.
 class WebMachine {
   public:
-    explicit WebMachine(long long startTick);
+    WebMachine(long long startTick, realtime::RecordingLog& log);
 
     Platform platform() {
         return Platform{screen,  keyboard, clock,         random,
@@ -63,7 +65,8 @@ class WebMachine {
     realtime::PlayState playState;
     PageHost host{screen, keyQueue, playState};
     realtime::YieldPoint yield{timeline, host, keyQueue};
-    realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, nullptr};
+    realtime::RecordingLog& log;
+    realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, &log};
     QueuedKeyboard keyboard{keySource};
     realtime::PacedClock clock{timeline, yield};
     MtRandom random;

@@ -29,6 +29,9 @@ const quorvel = (() => {
     pictures: [],
     printed: 0,
     errors: [],
+    // Tests set window.quorvelToneLog to an array before the page loads to have every tone
+    // logged as [frequency, seconds].
+    toneLog: window.quorvelToneLog || null,
   };
 
   // What the program makes of a browser key, or null for a key the game has no use for. No screen
@@ -81,8 +84,10 @@ const quorvel = (() => {
   }
 
   document.addEventListener('keydown', (event) => {
-    // Once the program has ended the keys are the page's again (Enter on "Play again").
+    // Once the program has ended the keys are the page's again (Enter on "Play again"), and so
+    // are Enter and Space on a button of the page that has the focus.
     if (state.ended) return;
+    if (event.target.closest && event.target.closest('#bar') && (event.key === 'Enter' || event.key === ' ')) return;
     startAudio();
     const code = keyCode(event);
     if (code === null) return;
@@ -106,12 +111,24 @@ const quorvel = (() => {
 
   const touchKeys = document.getElementById('touch-keys');
   const keysHelp = document.getElementById('keys-help');
+  const bar = document.getElementById('bar');
 
   // The 4:3 shape of the monitor the game was made for, as large as the page allows; whole
   // multiples into the canvas keep every pixel sharp, the browser scales smoothly the rest.
   function layout() {
     const area = document.getElementById('picture');
-    const width = Math.max(1, Math.min(area.clientWidth, area.clientHeight * 4 / 3));
+    let width = Math.max(1, Math.min(area.clientWidth, area.clientHeight * 4 / 3));
+    // Without on-screen keys the page's own buttons stand in the top right corner, with their
+    // labels where the margin beside the picture has room for them, and only their signs where
+    // it has not. Where even those would cover the picture, the picture gives way.
+    if (touchKeys.hidden) {
+      bar.classList.remove('narrow');
+      const margin = (area.clientWidth - width) / 2;
+      if (margin < bar.offsetWidth) bar.classList.add('narrow');
+      if (margin < bar.offsetWidth && (area.clientHeight - width * 3 / 4) / 2 < bar.offsetHeight) {
+        width = Math.max(1, Math.min(area.clientWidth - 2 * bar.offsetWidth, area.clientHeight * 4 / 3));
+      }
+    }
     const height = width * 3 / 4;
     const ratio = window.devicePixelRatio || 1;
     const across = Math.max(1, Math.floor(width * ratio / Width));
@@ -197,6 +214,65 @@ const quorvel = (() => {
   // title, the help pages and the pause prompt take as "any key" and the menus, the configuration,
   // the contribution screen and the end of a game pass over. While a block falls the picture
   // takes no taps, so a thumb that strays from Left or Right does nothing.
+  // Sharing and saving the session. The program hands its recording over when the page asks
+  // (quorvel_offer_recording), also after it has ended; the link is the page's own address with
+  // the recording's code as its fragment.
+  const barNote = document.getElementById('bar-note');
+  const shareLink = document.getElementById('share-link');
+  const shareButton = bar.querySelector('[data-action="share"]');
+  let handed = null;
+  function takeRecording() {
+    handed = null;
+    if (state.running && typeof Module._quorvel_offer_recording === 'function') Module._quorvel_offer_recording();
+    return handed || {error: 'the game has not started yet'};
+  }
+  function note(text) {
+    barNote.textContent = text;
+    shareLink.hidden = true;
+  }
+  function share() {
+    const {code, error} = takeRecording();
+    if (error) return note(`This game cannot be shared: ${error}.`);
+    const link = `${location.origin}${location.pathname}#replay=${code}`;
+    shareButton.dataset.link = link;
+    const offerToCopy = () => {
+      note('Copy the link to this game:');
+      shareLink.value = link;
+      shareLink.hidden = false;
+      shareLink.select();
+    };
+    if (navigator.share) {
+      navigator.share({title: 'Quorvel', text: 'A game of Quorvel', url: link}).catch((failure) => {
+        if (failure.name !== 'AbortError') offerToCopy();
+      });
+    } else if (navigator.clipboard) {
+      navigator.clipboard.writeText(link).then(() => note('The link to this game is copied.'), offerToCopy);
+    } else {
+      offerToCopy();
+    }
+  }
+  function save() {
+    const {text, error} = takeRecording();
+    if (error) return note(`This game cannot be saved: ${error}.`);
+    download('quorvel-game.rec', text);
+    note('The recording is saved as quorvel-game.rec.');
+  }
+  const actions = {share, save};
+  for (const button of bar.querySelectorAll('button')) {
+    button.addEventListener('click', (event) => {
+      startAudio();
+      actions[button.dataset.action]();
+      // Clicked, the button gives the keys back to the game; pressed from the keyboard, it keeps
+      // the focus it was given.
+      if (event.detail > 0) button.blur();
+    });
+  }
+  function offerSharing(offered) {
+    bar.classList.toggle('offer', offered);
+    if (offered) note('Game over: share this game, or save its recording.');
+    else if (!shareLink.hidden || barNote.textContent) note('');
+  }
+
   document.getElementById('picture').addEventListener('click', () => {
     startAudio();
     if (!state.playing) pushKey(32, false);
@@ -275,6 +351,16 @@ const quorvel = (() => {
     failToStart('Quorvel needs WebAssembly, which this browser does not offer.');
   }
 
+  function download(name, bytes) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
   // The service worker that keeps the site for playing offline is registered only once the first
   // picture has been painted (or a while after loading, for a program that never shows one): its
   // start-up would hold back the first picture on a first visit.
@@ -323,7 +409,10 @@ const quorvel = (() => {
           return;
         }
         const timer = milliseconds >= 0 ? setTimeout(() => wakeProgram(), milliseconds) : null;
+        // Whether the program waits for a key alone: what it shows then stays as it is.
+        state.waitingForKey = milliseconds < 0;
         state.wake = () => {
+          state.waitingForKey = false;
           clearTimeout(timer);
           resolve();
         };
@@ -332,9 +421,17 @@ const quorvel = (() => {
     notePlaying(playing) {
       state.playing = playing;
       describePicture();
+      if (playing) offerSharing(false);
+    },
+    noteGameOver() {
+      offerSharing(true);
+    },
+    takeRecording(recording) {
+      handed = recording;
     },
     playTone(frequency, seconds) {
       state.tonesScheduled += 1;
+      if (state.toneLog) state.toneLog.push([frequency, seconds]);
       if (!audio || audio.state !== 'running') return;
       const now = audio.currentTime;
       // Tones follow each other; a queue that fell far behind (a busy page) starts afresh.
@@ -357,13 +454,7 @@ const quorvel = (() => {
     },
     offerDownload(name, bytes) {
       state.printed += 1;
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      download(name, bytes);
     },
     startTimeParameter() {
       return new URLSearchParams(location.search).get('start-time');

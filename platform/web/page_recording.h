@@ -1,0 +1,20 @@
+#pragma once
+
+namespace quorvel::realtime {
+class RecordingLog;
+}
+
+namespace quorvel::web {
+
+// The session's recording as the page's share and save controls take it. The page asks for it
+// by calling the program (quorvel_offer_recording, below) whenever the player wants it, while
+// the program waits or after it has ended; the log is kept here, apart from the machine, so a
+// session can still be shared once its program is over.
+void keepSessionLog(const realtime::RecordingLog* log);
+
+}  // namespace quorvel::web
+
+extern "C" {
+// Hands the page the session's recording (page::offerRecording), or why it cannot be had.
+void quorvel_offer_recording();
+}
