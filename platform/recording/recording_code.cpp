@@ -8,16 +8,20 @@
 
 // A code is "Q1." and the base64url digits (RFC 4648, without padding) of these bytes:
 //   the start tick, the number of steps, then for each step
-//     its wait: (whole ticks * 2 + 1 if a part of a tick follows), then that part in millionths;
+//     its wait: whole ticks * 4 + how the part of a tick is written: 0 none, 1 half a tick,
+//       2 tenths of a tick (one byte, 1 to 9, follows), 3 millionths (a number follows);
 //     its key: 0 for none, else the key's number + 1 (one byte);
 //   and last the CRC-32 of all the bytes before it, four bytes, lowest first.
-// Numbers are unsigned LEB128 (seven bits a byte, lowest first). A step of play, a key after
-// whole clock ticks, takes two bytes, so a 5-minute game of 400 moves fits a link of about a
+// Numbers are unsigned LEB128 (seven bits a byte, lowest first). Tones last tenths and halves of
+// a tick and a falling block is polled tick by tick, so a step of play, a key after up to 31
+// ticks and a half, takes two bytes, and a 5-minute game of 400 moves fits a link of about a
 // thousand characters.
 
 namespace quorvel::recording {
 
 namespace {
+
+constexpr long long TenthUnits = UnitsPerTick / 10;
 
 constexpr std::string_view Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -161,9 +165,17 @@ std::string recordingCode(const Recording& recording) {
     for (const Step& step : recording.steps) {
         const auto ticks = static_cast<std::uint64_t>(step.waitUnits / UnitsPerTick);
         const auto part = static_cast<std::uint64_t>(step.waitUnits % UnitsPerTick);
-        putNumber(bytes, ticks * 2 + (part != 0 ? 1 : 0));
-        if (part != 0)
+        if (part == 0) {
+            putNumber(bytes, ticks * 4);
+        } else if (part == UnitsPerTick / 2) {
+            putNumber(bytes, ticks * 4 + 1);
+        } else if (part % TenthUnits == 0) {
+            putNumber(bytes, ticks * 4 + 2);
+            bytes.push_back(static_cast<std::uint8_t>(part / TenthUnits));
+        } else {
+            putNumber(bytes, ticks * 4 + 3);
             putNumber(bytes, part);
+        }
         bytes.push_back(step.key.empty()
                             ? 0
                             : static_cast<std::uint8_t>(keyNumber(step.key).value_or(254) + 1));
@@ -211,12 +223,25 @@ Recording parseRecordingCode(std::string_view code) {
     recording.steps.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t n = 0; n < count; ++n) {
         const std::uint64_t head = reader.number();
-        const std::uint64_t ticks = head >> 1;
+        const std::uint64_t ticks = head >> 2;
         std::uint64_t part = 0;
-        if ((head & 1) != 0) {
-            part = reader.number();
-            if (part == 0 || part >= static_cast<std::uint64_t>(UnitsPerTick))
-                damaged();
+        switch (head & 3) {
+            case 1:
+                part = UnitsPerTick / 2;
+                break;
+            case 2:
+                part = reader.byte();
+                if (part == 0 || part > 9)
+                    damaged();
+                part *= TenthUnits;
+                break;
+            case 3:
+                part = reader.number();
+                if (part == 0 || part >= static_cast<std::uint64_t>(UnitsPerTick))
+                    damaged();
+                break;
+            default:
+                break;
         }
         if (ticks > static_cast<std::uint64_t>(LongestStepUnits / UnitsPerTick))
             throw RecordingError{"the recording holds a wait the game cannot make"};

@@ -16,6 +16,9 @@ Recording everyKindOfStep() {
     recording.startTick = TicksPerDay - 1;
     recording.steps = {{0, " "},
                        {27 * Tick + 463'123, "1"},
+                       {3 * Tick + Tick / 2, "1"},
+                       {Tick / 10, "1"},
+                       {70 * Tick + 9 * Tick / 10, "1"},
                        {13 * Tick, keys::extended(keys::ScanLeft)},
                        {1, keys::extended(keys::ScanAltDigit1)},
                        {LongestStepUnits, "\x1b"},
@@ -52,7 +55,8 @@ TEST(RecordingCode, KeyNumbersAreOneToOne) {
 TEST(RecordingCode, AStepOfPlayTakesTwoBytes) {
     Recording recording;
     for (int i = 0; i < 400; ++i)
-        recording.steps.push_back({13 * Tick, keys::extended(keys::ScanRight)});
+        recording.steps.push_back(
+            {(i % 31) * Tick + (i % 2) * Tick / 2, keys::extended(keys::ScanRight)});
     // 800 bytes of steps are 1,067 characters; the start, count and check add a dozen.
     EXPECT_LE(recordingCode(recording).size(), 1090u);
 }
