@@ -45,6 +45,17 @@ EM_JS(char*, quorvel_start_time_parameter, (), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+EM_JS(char*, quorvel_replay_code, (), {
+    const text = quorvel.replayCode();
+    if (text === null) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, quorvel_refuse_replay, (const char* reason, int length), {
+    quorvel.refuseReplay(UTF8ToString(reason, length));
+});
 EM_JS(double, quorvel_local_seconds_of_day, (), {
     const now = new Date();
     return (now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds() +
@@ -102,6 +113,19 @@ std::optional<std::string> startTimeParameter() {
     std::string copy(text);
     std::free(text);
     return copy;
+}
+
+std::optional<std::string> replayCode() {
+    char* text = quorvel_replay_code();
+    if (text == nullptr)
+        return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+void refuseReplay(std::string_view reason) {
+    quorvel_refuse_replay(reason.data(), static_cast<int>(reason.size()));
 }
 
 double localSecondsOfDay() {

@@ -31,6 +31,10 @@ void playTone(int frequency, double seconds);
 void offerDownload(std::string_view fileName, std::string_view bytes);
 // The "start-time" of the page's address, or nullopt when it has none.
 std::optional<std::string> startTimeParameter();
+// The code of the page address's "#replay=" fragment, or nullopt when it has none.
+std::optional<std::string> replayCode();
+// The code of the address was refused for the reason: the page says so and offers a new game.
+void refuseReplay(std::string_view reason);
 // The local time of day now, in seconds since midnight.
 double localSecondsOfDay();
 // The program has ended with the status; the page says so and offers to start again.

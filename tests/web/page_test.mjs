@@ -93,14 +93,14 @@ await check('on a phone held either way every key is at least 44 x 44 px, nothin
     const boxes = await page.evaluate(() => {
       const box = (element) => {
         const r = element.getBoundingClientRect();
-        return {name: element.dataset.key || element.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        return {name: element.dataset.key || element.dataset.action || element.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
                 touchAction: getComputedStyle(element).touchAction};
       };
-      return {keys: [...document.querySelectorAll('#touch-keys button')].map(box),
+      return {keys: [...document.querySelectorAll('#touch-keys button, #bar button')].map(box),
               view: box(document.getElementById('view')), help: box(document.getElementById('keys-help')),
               scroll: [document.scrollingElement.scrollWidth - innerWidth, document.scrollingElement.scrollHeight - innerHeight]};
     });
-    expect(boxes.keys.length === 14, `${where} ${boxes.keys.length} keys are shown`);
+    expect(boxes.keys.length === 16, `${where} ${boxes.keys.length} keys are shown`);
     for (const key of boxes.keys) {
       const [width, height] = [key.right - key.left, key.bottom - key.top];
       expect(width >= 44 && height >= 44, `${where} the key ${key.name} is ${width} x ${height} px`);

@@ -303,6 +303,7 @@ const quorvel = (() => {
   // new start goes to the address without it.
   function addressToStartAgain() {
     const address = new URL(location.href);
+    if (state.replayRefused) address.hash = '';
     const refused = state.status !== 0 && address.searchParams.has('start-time') &&
                     state.errors.some((line) => line.includes('start-time'));
     if (refused) address.searchParams.delete('start-time');
@@ -455,6 +456,16 @@ const quorvel = (() => {
     offerDownload(name, bytes) {
       state.printed += 1;
       download(name, bytes);
+    },
+    replayCode() {
+      return location.hash.startsWith('#replay=') ? location.hash.slice(8) : null;
+    },
+    // A refused link would only be refused again: the new game starts from the address without
+    // its fragment. The reason names no more of the code than a short excerpt.
+    refuseReplay(reason) {
+      state.replayRefused = true;
+      state.status = 2;
+      showEnd(`This replay link cannot be played: ${excerpt(reason, LongestLine)}.`, '', 'New game');
     },
     startTimeParameter() {
       return new URLSearchParams(location.search).get('start-time');
