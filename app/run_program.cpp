@@ -18,10 +18,22 @@ int reportingFailures(const std::function<int()>& step) {
     }
 }
 
-int runProgram(const Platform& platform) {
+int runProgram(const Platform& platform, const std::function<void()>& beforeOwnEnd) {
     return reportingFailures([&] {
         Program program(platform);
-        startUp(program);
+        bool prepared = false;
+        try {
+            prepareProgram(program);
+            prepared = true;
+            runFromTitle(program);
+            if (beforeOwnEnd)
+                beforeOwnEnd();
+            return 0;
+        } catch (const HandOverToPlayer&) {
+        }
+        // Whatever the replayed game was doing is dropped with its program.
+        Program live(platform);
+        startAfterReplay(live, prepared ? &program : nullptr);
         return 0;
     });
 }

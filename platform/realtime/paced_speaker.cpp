@@ -15,7 +15,9 @@ void PacedSpeaker::playTone(std::int16_t frequency, float durationTicks) {
     // its pace however late the wait wakes.
     const long long start = std::max(timeline_.logical(), toneEnd_);
     const double ticks = durationTicks > 0 ? static_cast<double>(durationTicks) : 0.0;
-    if (sink_ != nullptr && ticks > 0)
+    // A replay watched faster than it was played, or paused, is silent: its tones would be
+    // squeezed or cut into clicks.
+    if (sink_ != nullptr && ticks > 0 && timeline_.atPlayingPace())
         sink_->playTone(frequency, ticks * TickSeconds, timeline_.steadyNanosecondsAt(start));
     timeline_.forgiveStall();
     yield_.pass();

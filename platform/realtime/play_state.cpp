@@ -17,4 +17,10 @@ bool PlayState::takeDuePause() {
     return true;
 }
 
+bool PlayState::takePauseWish() {
+    const bool wanted = pauseWanted_;
+    pauseWanted_ = false;
+    return wanted;
+}
+
 }  // namespace quorvel::realtime

@@ -23,6 +23,9 @@ class PlayState final : public PlayNotice {
     void forgetPause() { pauseWanted_ = false; }
     // Whether a pause is due now: wanted, with a game in play. Taking it ends the wish.
     bool takeDuePause();
+    // Whether a pause is wanted, in play or not; taking it ends the wish. A replay being watched
+    // pauses itself, not the game, whatever the game is doing.
+    bool takePauseWish();
 
   private:
     bool playing_ = false;

@@ -11,6 +11,10 @@ namespace quorvel::realtime {
 // virtual time (an empty poll steps to the next tick, a blocking read catches up, a tone waits for
 // the one before), and never beyond real time, so a recorded session replays with the same clock
 // readings.
+//
+// A replay being watched may run real time faster than the monotonic clock, or stop it. Each
+// change re-bases real time on the instant it is made, so neither time ever jumps; in live play
+// the pace is never changed and real time is the monotonic clock's.
 class ProgramTimeline {
   public:
     static constexpr long long UnitsPerTick = 1'000'000;
@@ -27,8 +31,11 @@ class ProgramTimeline {
     long long wholeTicks() const { return logical_ / UnitsPerTick; }
     long long nextTick() const { return (wholeTicks() + 1) * UnitsPerTick; }
     long long real() const;
-    // Real nanoseconds until real time reaches the instant; zero or less once it has.
+    // Real nanoseconds until real time reaches the instant; zero or less once it has. While real
+    // time stands still it is counted as if it ran at its pace.
     long long nanosecondsUntil(long long units) const;
+    // Whether real time can reach the instant only by running on: it stands still short of it.
+    bool heldShortOf(long long units) const { return paused_ && real() < units; }
 
     // The steady-clock time at which real time reaches the instant.
     long long steadyNanosecondsAt(long long units) const;
@@ -37,13 +44,28 @@ class ProgramTimeline {
     void advanceTo(long long units);
     void forgiveStall();
 
+    // How many times faster than the monotonic clock real time runs (1 in live play).
+    int pace() const { return pace_; }
+    void setPace(int pace);
+    // Whether real time stands still.
+    bool paused() const { return paused_; }
+    void setPaused(bool paused);
+    // Real time runs as the monotonic clock does: what is heard is heard as it was played.
+    bool atPlayingPace() const { return pace_ == 1 && !paused_; }
+
     static long long steadyNanoseconds();
 
   private:
+    // Real time from here on is counted from the present instant.
+    void rebase();
+
     NanosecondSource nanoseconds_;
-    long long startUnits_;
+    // Real time at the steady-clock instant originNanoseconds_, from which it runs at pace_.
+    long long baseUnits_;
     long long originNanoseconds_;
     long long logical_;
+    int pace_ = 1;
+    bool paused_ = false;
 };
 
 }  // namespace quorvel::realtime

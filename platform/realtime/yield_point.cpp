@@ -10,13 +10,15 @@ namespace quorvel::realtime {
 
 void YieldPoint::pass() {
     host_.takeEvents();
+    if (afterEvents_)
+        afterEvents_();
 }
 
 bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
                             std::optional<long long>& remaining) const {
     if (untilKey && !queue_.empty())
         return true;
-    if (!untilUnits) {
+    if (!untilUnits || timeline_.heldShortOf(*untilUnits)) {
         remaining.reset();
         return false;
     }
@@ -31,6 +33,8 @@ void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey) {
         if (std::optional<long long> due = host_.present(false))
             sleep = sleep ? std::min(*sleep, *due) : *due;
         host_.sleep(sleep);
+        if (afterEvents_)
+            afterEvents_();
     }
 }
 

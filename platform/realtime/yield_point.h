@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace quorvel::realtime {
 
@@ -36,6 +38,11 @@ class YieldPoint {
     // the window needs it.
     void whileWorking();
 
+    // Called after the events are taken at a pass and at each sleep of a wait, where the game may
+    // be left by an exception: a replay being watched takes the player's keys there. Never while
+    // work outside the game runs, which must not be left half done.
+    void callAfterEvents(std::function<void()> call) { afterEvents_ = std::move(call); }
+
   private:
     bool waitIsOver(std::optional<long long> untilUnits, bool untilKey,
                     std::optional<long long>& remaining) const;
@@ -43,6 +50,7 @@ class YieldPoint {
     const ProgramTimeline& timeline_;
     Host& host_;
     const KeyQueue& queue_;
+    std::function<void()> afterEvents_;
 };
 
 }  // namespace quorvel::realtime

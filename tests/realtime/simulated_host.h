@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/program_end.h"
 #include "platform/realtime/host.h"
 #include "platform/realtime/key_queue.h"
 
@@ -17,7 +18,8 @@ constexpr long long Millisecond = 1'000'000;
 constexpr long long Second = 1000 * Millisecond;
 
 // A backend whose monotonic clock only moves when it sleeps, with key presses that come at set
-// moments on it. It counts its sleeps and calls back at every present.
+// moments on it. It counts its sleeps and calls back at every present. A sleep with no end and no
+// key left to come is a hang, unless the test asks for it to end the program.
 class SimulatedHost final : public Host {
   public:
     struct Press {
@@ -29,7 +31,11 @@ class SimulatedHost final : public Host {
 
     long long now = 7 * Second;
     int sleeps = 0;
+    // Sleeps with no end, until an event.
+    int endlessSleeps = 0;
     int presents = 0;
+    // An endless sleep with no key left to come ends the program as a closed window does.
+    bool endWhenPressesRunOut = false;
     // Called before the events are taken, e.g. to lose the keyboard.
     std::function<void()> beforeEvents;
     std::function<void()> onPresent;
@@ -48,12 +54,15 @@ class SimulatedHost final : public Host {
     }
     void sleep(std::optional<long long> timeout) override {
         ++sleeps;
+        endlessSleeps += !timeout;
         const bool pressComes =
             next_ < presses_.size() && (!timeout || presses_[next_].at <= now + *timeout);
         if (pressComes) {
             now = std::max(now, presses_[next_].at);
         } else if (timeout) {
             now += *timeout;
+        } else if (endWhenPressesRunOut) {
+            throw ProgramEnd{0};
         } else {
             throw std::runtime_error("a blocking read with no key left to come");
         }
