@@ -4,6 +4,13 @@
 
 namespace quorvel::realtime {
 
+void RecordingLog::restart(long long startTick) {
+    recording_ = recording::Recording{startTick, {}};
+    pendingUnits_ = 0;
+    totalUnits_ = 0;
+    overflowed_ = false;
+}
+
 void RecordingLog::timePassed(long long units) {
     if (overflowed_ || units <= 0)
         return;

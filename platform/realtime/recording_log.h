@@ -12,7 +12,10 @@ namespace quorvel::realtime {
 // taken while a block falls replays to the very tick it was taken at.
 class RecordingLog final : public KeyLog {
   public:
-    explicit RecordingLog(long long startTick) { recording_.startTick = startTick; }
+    explicit RecordingLog(long long startTick) { restart(startTick); }
+
+    // Forgets the session so far: a new one starts at the tick.
+    void restart(long long startTick);
 
     void timePassed(long long units) override;
     void keyTaken(const std::string& key) override;

@@ -20,6 +20,9 @@ EM_ASYNC_JS(void, quorvel_sleep, (double milliseconds), {
 EM_JS(void, quorvel_note_playing, (int playing), {
     quorvel.notePlaying(playing !== 0);
 });
+EM_JS(void, quorvel_note_replay, (int pace, int state), {
+    quorvel.noteReplay(pace, state);
+});
 EM_JS(void, quorvel_note_game_over, (), {
     quorvel.noteGameOver();
 });
@@ -82,6 +85,10 @@ void sleep(double milliseconds) {
 
 void notePlaying(bool playing) {
     quorvel_note_playing(playing ? 1 : 0);
+}
+
+void noteReplay(int pace, int state) {
+    quorvel_note_replay(pace, state);
 }
 
 void noteGameOver() {

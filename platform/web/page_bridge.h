@@ -19,6 +19,9 @@ int takeKey();
 void sleep(double milliseconds);
 // Whether a game is being played, so that hiding the page pauses it.
 void notePlaying(bool playing);
+// The replay being watched: its pace and its state (ReplayStatus::State as a number: playing,
+// paused, over, or handed over to the player).
+void noteReplay(int pace, int state);
 // A game has just ended: the page offers to share or save it.
 void noteGameOver();
 // Hands the page the session's recording, as the code of a link and as a file, when it asked for

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "platform/realtime/recording_log.h"
 #include "platform/recording/recording_code.h"
 #include "platform/recording/recording_text.h"
@@ -12,11 +14,16 @@ namespace quorvel::web {
 namespace {
 
 const realtime::RecordingLog* sessionLog = nullptr;
+std::optional<recording::Recording> watchedRecording;
 
 }  // namespace
 
 void keepSessionLog(const realtime::RecordingLog* log) {
     sessionLog = log;
+}
+
+void keepWatchedRecording(std::optional<recording::Recording> recording) {
+    watchedRecording = std::move(recording);
 }
 
 }  // namespace quorvel::web
@@ -25,7 +32,13 @@ void keepSessionLog(const realtime::RecordingLog* log) {
 // its waits, never inside a change to the log.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_offer_recording() {
     using quorvel::web::sessionLog;
+    using quorvel::web::watchedRecording;
     namespace page = quorvel::web::page;
+    if (watchedRecording) {
+        page::offerRecording(quorvel::recording::recordingCode(*watchedRecording),
+                             quorvel::recording::recordingText(*watchedRecording));
+        return;
+    }
     if (sessionLog == nullptr) {
         page::refuseRecording("the game has not started yet");
         return;

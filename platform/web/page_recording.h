@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/recording/recording.h"
+
 namespace quorvel::realtime {
 class RecordingLog;
 }
@@ -11,6 +15,8 @@ namespace quorvel::web {
 // the program waits or after it has ended; the log is kept here, apart from the machine, so a
 // session can still be shared once its program is over.
 void keepSessionLog(const realtime::RecordingLog* log);
+// While a replay is watched, the recording shared and saved is the one watched.
+void keepWatchedRecording(std::optional<recording::Recording> recording);
 
 }  // namespace quorvel::web
 

@@ -121,6 +121,7 @@ await check('a game played on the page and shared replays natively to the pictur
   }
   await page.click('[data-action="save"]');
   const saved = await waitForFile(join(downloads, 'quorvel-game.rec'));
+  rmSync(join(downloads, 'quorvel-game.rec'));
   expect(saved.startsWith('# Quorvel recording 1') && !/^shot/m.test(saved), `the recording reads "${saved.slice(0, 80)}"`);
   // The link and the file hold the same recording.
   writeFileSync(join(scratch, 'saved.rec'), saved);
@@ -133,6 +134,52 @@ await check('a game played on the page and shared replays natively to the pictur
   const tones = sameTones(played, replayed.tones);
   expect(tones === null, tones);
   expect(!(await page.evaluate(() => quorvel.state.ended)), 'sharing ended the program');
+  await page.close();
+});
+
+// A game the headless program plays from a script, made a link by the native program.
+const NativeGame = `start-time 50000.5
+key x 2 5 5 5 ESC 1
+wait 2
+key LEFT LEFT
+wait 3
+key RIGHT
+wait 4
+`;
+await check('a native recording opened as a link replays at 8x to the native final picture, ignoring the address\'s start-time, and hands over to the main menu', async () => {
+  writeFileSync(join(scratch, 'native.script'), NativeGame);
+  const fragment = runNative(['--share', 'native.script']).trim();
+  expect(fragment.startsWith('#replay=Q1.'), `--share printed "${fragment.slice(0, 40)}"`);
+  const final = nativeFinal('native', NativeGame);
+  const menu = nativeFinal('menu', 'key x');
+  const page = await openPage(`${origin}?start-time=1234${fragment}`);
+  await waitFor(page, 'quorvel.state.replay !== null && quorvel.state.pictures.length > 0', 'no replay');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+  await waitFor(page, `document.getElementById('replay-state').textContent.includes('8x')`, 'the replay is not at 8x');
+  await waitFor(page, 'quorvel.state.replay.over && quorvel.state.waitingForKey', 'the replay did not end', 30000);
+  let differing = differingPixels(await canvasPixels(page), final.picture);
+  expect(differing === 0, `${differing} pixels of the replay's last picture differ from the native one`);
+  expect(/over/.test(await page.$eval('#replay-state', (line) => line.textContent)), 'the page does not say the replay is over');
+  await page.keyboard.press(' ');
+  await waitFor(page, 'quorvel.state.replay === null && quorvel.state.waitingForKey', 'no hand-over');
+  differing = differingPixels(await canvasPixels(page), menu.picture);
+  expect(differing === 0, `after the hand-over ${differing} pixels differ from the native main menu`);
+  expect(await page.$eval('#replay', (box) => box.hidden), 'the replay\'s controls are still shown');
+
+  // The game the player then plays is the page's to share, as any other.
+  for (const key of ['2', '5', '5', '5', 'Escape', '1']) await page.keyboard.press(key);
+  await waitFor(page, 'quorvel.state.playing', 'no game started after the hand-over');
+  await waitFor(page, 'quorvel.state.tonesScheduled > 40', 'too few tones');
+  await page.keyboard.press('ArrowLeft');
+  await waitFor(page, 'quorvel.state.tonesScheduled > 60', 'too few tones');
+  await page.keyboard.press('Escape');
+  await waitFor(page, '!quorvel.state.playing && quorvel.state.waitingForKey', 'no pause prompt');
+  const shown = await canvasPixels(page);
+  await page.click('[data-action="save"]');
+  const saved = await waitForFile(join(downloads, 'quorvel-game.rec'));
+  rmSync(join(downloads, 'quorvel-game.rec'));
+  differing = differingPixels(shown, nativeFinal('live', saved).picture);
+  expect(differing === 0, `${differing} pixels of the native replay of the game after the hand-over differ from the page's`);
   await page.close();
 });
 

@@ -80,14 +80,15 @@ const quorvel = (() => {
       if (!AudioContext) return;
       audio = new AudioContext();
     }
-    if (audio.state === 'suspended') audio.resume();
+    if (audio.state === 'suspended') audio.resume().then(() => state.replay && showReplay());
+    if (state.replay) showReplay();
   }
 
   document.addEventListener('keydown', (event) => {
     // Once the program has ended the keys are the page's again (Enter on "Play again"), and so
     // are Enter and Space on a button of the page that has the focus.
     if (state.ended) return;
-    if (event.target.closest && event.target.closest('#bar') && (event.key === 'Enter' || event.key === ' ')) return;
+    if (event.target.closest && event.target.closest('#bar, #replay') && (event.key === 'Enter' || event.key === ' ')) return;
     startAudio();
     const code = keyCode(event);
     if (code === null) return;
@@ -112,6 +113,18 @@ const quorvel = (() => {
   const touchKeys = document.getElementById('touch-keys');
   const keysHelp = document.getElementById('keys-help');
   const bar = document.getElementById('bar');
+  // A page opened from a replay link shows the replay's controls and state until the replay
+  // hands over to the game.
+  const replayBox = document.getElementById('replay');
+  const replayState = document.getElementById('replay-state');
+  const stage = document.getElementById('stage');
+  const gameKeys = keysHelp.textContent;
+  if (location.hash.startsWith('#replay=')) {
+    state.replay = {speed: 1, paused: false, over: false};
+    replayBox.hidden = false;
+    stage.classList.add('replaying');
+    keysHelp.textContent = 'Keys: Space pauses the replay or goes on, Left and Right slow it down and speed it up, ESC stops it.';
+  }
 
   // The 4:3 shape of the monitor the game was made for, as large as the page allows; whole
   // multiples into the canvas keep every pixel sharp, the browser scales smoothly the rest.
@@ -121,12 +134,15 @@ const quorvel = (() => {
     // Without on-screen keys the page's own buttons stand in the top right corner, with their
     // labels where the margin beside the picture has room for them, and only their signs where
     // it has not. Where even those would cover the picture, the picture gives way.
+    // A replay's controls stand in the top left corner, and give way alike.
     if (touchKeys.hidden) {
       bar.classList.remove('narrow');
       const margin = (area.clientWidth - width) / 2;
       if (margin < bar.offsetWidth) bar.classList.add('narrow');
-      if (margin < bar.offsetWidth && (area.clientHeight - width * 3 / 4) / 2 < bar.offsetHeight) {
-        width = Math.max(1, Math.min(area.clientWidth - 2 * bar.offsetWidth, area.clientHeight * 4 / 3));
+      const side = Math.max(bar.offsetWidth, replayBox.offsetWidth);
+      const top = Math.max(bar.offsetHeight, replayBox.offsetHeight);
+      if (margin < side && (area.clientHeight - width * 3 / 4) / 2 < top) {
+        width = Math.max(1, Math.min(area.clientWidth - 2 * side, area.clientHeight * 4 / 3));
       }
     }
     const height = width * 3 / 4;
@@ -170,9 +186,9 @@ const quorvel = (() => {
     showTouchKeys();
   }
   window.addEventListener('touchstart', showTouchKeys, {passive: true});
-  for (const button of touchKeys.querySelectorAll('button[data-key]')) {
+  for (const button of document.querySelectorAll('#touch-keys button[data-key], #replay button')) {
     const code = keyCode({key: button.dataset.key, code: '', ctrlKey: false, altKey: false});
-    const repeats = button.dataset.key === 'ArrowLeft' || button.dataset.key === 'ArrowRight';
+    const repeats = !replayBox.contains(button) && (button.dataset.key === 'ArrowLeft' || button.dataset.key === 'ArrowRight');
     let timer = null;
     const release = () => {
       clearTimeout(timer);
@@ -197,6 +213,10 @@ const quorvel = (() => {
       button.addEventListener(type, release);
     }
     button.addEventListener('contextmenu', (event) => event.preventDefault());
+    // Pressed from the keyboard, with the focus on it.
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) pushKey(code, false);
+    });
   }
 
   // A cheap checksum of a picture, kept for the first few so that tests and benchmarks can tell
@@ -273,10 +293,19 @@ const quorvel = (() => {
     else if (!shareLink.hidden || barNote.textContent) note('');
   }
 
+  if (state.replay) showReplay();
+  // While a replay plays, a tap on the picture only lets its sound start.
   document.getElementById('picture').addEventListener('click', () => {
     startAudio();
-    if (!state.playing) pushKey(32, false);
+    if (!state.playing && (!state.replay || state.replay.over)) pushKey(32, false);
   });
+
+  function showReplay() {
+    const {speed, paused, over} = state.replay;
+    const sound = audio && audio.state === 'running' ? '' : ' (tap or press a key for sound)';
+    replayState.textContent = over ? 'Replay over: any key plays on' : `Replay ${paused ? 'paused' : `at ${speed}x`}${sound}`;
+  }
+
 
   // The description of the picture for assistive technology: the page knows only whether a game
   // is in play.
@@ -424,6 +453,22 @@ const quorvel = (() => {
       describePicture();
       if (playing) offerSharing(false);
     },
+    // The replay's pace and whether it is paused or over; a replay that has handed over to the
+    // game leaves the page as any other game's.
+    noteReplay(speed, status) {
+      if (!state.replay) return;
+      // The states of the program's ReplayStatus: playing, paused, over, and handed over.
+      if (status === 3) {
+        state.replay = null;
+        replayBox.hidden = true;
+        stage.classList.remove('replaying');
+        keysHelp.textContent = gameKeys;
+        layout();
+        return;
+      }
+      state.replay = {speed, paused: status === 1, over: status === 2};
+      showReplay();
+    },
     noteGameOver() {
       offerSharing(true);
     },
@@ -471,6 +516,7 @@ const quorvel = (() => {
       return new URLSearchParams(location.search).get('start-time');
     },
     noteEnded(status) {
+      if (state.replayRefused) return;
       state.status = status;
       showEnd(status === 0 ? 'Quorvel has ended.' : 'Quorvel stopped after an error.', shownErrors(),
               'Play again');
