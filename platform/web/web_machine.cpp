@@ -24,15 +24,14 @@ long long pageNanoseconds() {
 }
 
 // The player takes over from a replay: from here the session is the player's own, and its log
-// starts afresh as a recording a headless replay plays from its title. That program is seeded at
-// the middle of its first tick and leaves the title at once, so the live program is set to the
-// middle of a tick too (never behind its clock), and the log's first key is the title's.
+// starts afresh as a recording that a headless replay plays from its title. That program starts
+// at the beginning of its first tick and leaves the title at once, so the live program is moved
+// on to the beginning of a tick too (never behind its clock: logical time only moves on), and the
+// log's first key is the title's.
 void startLiveLog(realtime::ProgramTimeline& timeline, realtime::RecordingLog& log) {
-    constexpr long long Half = realtime::ProgramTimeline::UnitsPerTick / 2;
-    long long tick = timeline.wholeTicks();
-    if (timeline.logical() > tick * realtime::ProgramTimeline::UnitsPerTick + Half)
-        ++tick;
-    timeline.advanceTo(tick * realtime::ProgramTimeline::UnitsPerTick + Half);
+    constexpr long long UnitsPerTick = realtime::ProgramTimeline::UnitsPerTick;
+    const long long tick = (timeline.logical() + UnitsPerTick - 1) / UnitsPerTick;
+    timeline.advanceTo(tick * UnitsPerTick);
     log.restart(tick);
     log.keyTaken(" ");
 }

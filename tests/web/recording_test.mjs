@@ -154,8 +154,16 @@ await check('a native recording opened as a link replays at 8x to the native fin
   const menu = nativeFinal('menu', 'key x');
   const page = await openPage(`${origin}?start-time=1234${fragment}`);
   await waitFor(page, 'quorvel.state.replay !== null && quorvel.state.pictures.length > 0', 'no replay');
-  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
-  await waitFor(page, `document.getElementById('replay-state').textContent.includes('8x')`, 'the replay is not at 8x');
+  // Paused and on again by its on-screen button, then faster by keys and by its button.
+  const stateLine = (words) => `document.getElementById('replay-state').textContent.includes('${words}')`;
+  await page.click('#replay [aria-label="Pause or go on"]');
+  await waitFor(page, stateLine('paused'), 'the replay did not pause');
+  await page.keyboard.press(' ');
+  await waitFor(page, stateLine('at 1x'), 'the replay did not go on');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  await page.click('#replay [aria-label="Faster"]');
+  await waitFor(page, stateLine('at 8x'), 'the replay is not at 8x');
   await waitFor(page, 'quorvel.state.replay.over && quorvel.state.waitingForKey', 'the replay did not end', 30000);
   let differing = differingPixels(await canvasPixels(page), final.picture);
   expect(differing === 0, `${differing} pixels of the replay's last picture differ from the native one`);
@@ -167,6 +175,7 @@ await check('a native recording opened as a link replays at 8x to the native fin
   expect(await page.$eval('#replay', (box) => box.hidden), 'the replay\'s controls are still shown');
 
   // The game the player then plays is the page's to share, as any other.
+  const tonesBefore = await page.evaluate(() => quorvel.state.toneLog.length);
   for (const key of ['2', '5', '5', '5', 'Escape', '1']) await page.keyboard.press(key);
   await waitFor(page, 'quorvel.state.playing', 'no game started after the hand-over');
   await waitFor(page, 'quorvel.state.tonesScheduled > 40', 'too few tones');
@@ -178,8 +187,11 @@ await check('a native recording opened as a link replays at 8x to the native fin
   await page.click('[data-action="save"]');
   const saved = await waitForFile(join(downloads, 'quorvel-game.rec'));
   rmSync(join(downloads, 'quorvel-game.rec'));
-  differing = differingPixels(shown, nativeFinal('live', saved).picture);
+  const live = nativeFinal('live', saved);
+  differing = differingPixels(shown, live.picture);
   expect(differing === 0, `${differing} pixels of the native replay of the game after the hand-over differ from the page's`);
+  const tones = sameTones((await page.evaluate(() => quorvel.state.toneLog)).slice(tonesBefore), live.tones);
+  expect(tones === null, `after the hand-over ${tones}`);
   await page.close();
 });
 

@@ -187,8 +187,10 @@ const quorvel = (() => {
   }
   window.addEventListener('touchstart', showTouchKeys, {passive: true});
   for (const button of document.querySelectorAll('#touch-keys button[data-key], #replay button')) {
-    const code = keyCode({key: button.dataset.key, code: '', ctrlKey: false, altKey: false});
-    const repeats = !replayBox.contains(button) && (button.dataset.key === 'ArrowLeft' || button.dataset.key === 'ArrowRight');
+    // A replay's controls stand for the keys that steer it.
+    const key = button.dataset.key || button.dataset.control;
+    const code = keyCode({key, code: '', ctrlKey: false, altKey: false});
+    const repeats = button.dataset.key === 'ArrowLeft' || button.dataset.key === 'ArrowRight';
     let timer = null;
     const release = () => {
       clearTimeout(timer);
