@@ -121,6 +121,7 @@ const quorvel = (() => {
   const gameKeys = keysHelp.textContent;
   if (location.hash.startsWith('#replay=')) {
     state.replay = {speed: 1, paused: false, over: false};
+    state.watched = true;
     replayBox.hidden = false;
     stage.classList.add('replaying');
     keysHelp.textContent = 'Keys: Space pauses the replay or goes on, Left and Right slow it down and speed it up, ESC stops it.';
@@ -232,10 +233,6 @@ const quorvel = (() => {
     return hash >>> 0;
   }
 
-  // A tap or click on the picture is a key press where no block is falling: a space, which the
-  // title, the help pages and the pause prompt take as "any key" and the menus, the configuration,
-  // the contribution screen and the end of a game pass over. While a block falls the picture
-  // takes no taps, so a thumb that strays from Left or Right does nothing.
   // Sharing and saving the session. The program hands its recording over when the page asks
   // (quorvel_offer_recording), also after it has ended; the link is the page's own address with
   // the recording's code as its fragment.
@@ -296,7 +293,12 @@ const quorvel = (() => {
   }
 
   if (state.replay) showReplay();
-  // While a replay plays, a tap on the picture only lets its sound start.
+
+  // A tap or click on the picture is a key press where no block is falling: a space, which the
+  // title, the help pages and the pause prompt take as "any key" and the menus, the configuration,
+  // the contribution screen and the end of a game pass over. While a block falls the picture
+  // takes no taps, so a thumb that strays from Left or Right does nothing.
+  // While a replay plays, a tap on the picture only lets its sound start, until it is over.
   document.getElementById('picture').addEventListener('click', () => {
     startAudio();
     if (!state.playing && (!state.replay || state.replay.over)) pushKey(32, false);
@@ -307,7 +309,6 @@ const quorvel = (() => {
     const sound = audio && audio.state === 'running' ? '' : ' (tap or press a key for sound)';
     replayState.textContent = over ? 'Replay over: any key plays on' : `Replay ${paused ? 'paused' : `at ${speed}x`}${sound}`;
   }
-
 
   // The description of the picture for assistive technology: the page knows only whether a game
   // is in play.
@@ -334,7 +335,8 @@ const quorvel = (() => {
   // new start goes to the address without it.
   function addressToStartAgain() {
     const address = new URL(location.href);
-    if (state.replayRefused) address.hash = '';
+    // A refused link would only be refused again, and a replay that was watched is over.
+    if (state.replayRefused || state.watched) address.hash = '';
     const refused = state.status !== 0 && address.searchParams.has('start-time') &&
                     state.errors.some((line) => line.includes('start-time'));
     if (refused) address.searchParams.delete('start-time');
@@ -507,8 +509,8 @@ const quorvel = (() => {
     replayCode() {
       return location.hash.startsWith('#replay=') ? location.hash.slice(8) : null;
     },
-    // A refused link would only be refused again: the new game starts from the address without
-    // its fragment. The reason names no more of the code than a short excerpt.
+    // A link whose code was refused: the page says why in one line, and the new game it offers
+    // starts from the address without the fragment.
     refuseReplay(reason) {
       state.replayRefused = true;
       state.status = 2;
