@@ -195,6 +195,19 @@ await check('a native recording opened as a link replays at 8x to the native fin
   await page.close();
 });
 
+await check('ESC stops a replay on the picture it has reached, and the next key hands over to the main menu', async () => {
+  const fragment = runNative(['--share', 'native.script']).trim();
+  const page = await openPage(`${origin}${fragment}`);
+  await waitFor(page, 'quorvel.state.replay !== null && quorvel.state.playing', 'the replayed game did not start');
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'quorvel.state.replay.over && quorvel.state.waitingForKey', 'the replay did not stop');
+  await page.click('#view');
+  await waitFor(page, 'quorvel.state.replay === null && quorvel.state.waitingForKey', 'no hand-over');
+  const differing = differingPixels(await canvasPixels(page), nativeFinal('menu', 'key x').picture);
+  expect(differing === 0, `after the hand-over ${differing} pixels differ from the native main menu`);
+  await page.close();
+});
+
 await check('a refused link says why in one line with at most an excerpt of the code, and offers a new game without it', async () => {
   const cases = [
     ['damaged', `Q1.${'!'.repeat(3000)}`],

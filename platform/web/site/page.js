@@ -301,7 +301,7 @@ const quorvel = (() => {
   // While a replay plays, a tap on the picture only lets its sound start, until it is over.
   document.getElementById('picture').addEventListener('click', () => {
     startAudio();
-    if (!state.playing && (!state.replay || state.replay.over)) pushKey(32, false);
+    if (state.replay ? state.replay.over : !state.playing) pushKey(32, false);
   });
 
   function showReplay() {
