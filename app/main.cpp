@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/error_line.h"
 #include "app/run_desktop.h"
+#include "app/run_export.h"
 #include "app/run_headless.h"
 #include "app/run_share.h"
 #include "platform/posix_command_runner.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         return printOut(std::string("quorvel ") + QUORVEL_VERSION + "\n");
     if (!commandLine.shareSource.empty())
         return quorvel::runShare(commandLine);
+    if (!commandLine.exportPaths.empty())
+        return quorvel::runExport(commandLine);
     if (commandLine.headless)
         return quorvel::runHeadless(commandLine);
     return quorvel::runDesktop(commandLine);

@@ -6,10 +6,13 @@
 
 #include <unistd.h>
 
+#include "app/error_line.h"
+#include "app/recording_source.h"
 #include "app/run_program.h"
 #include "platform/desktop/desktop_machine.h"
 #include "platform/desktop/quit_signals.h"
 #include "platform/desktop/remembered_window.h"
+#include "platform/desktop/replay_title.h"
 #include "platform/desktop/sdl_video.h"
 #include "platform/desktop/time_of_day.h"
 #include "platform/executable_location.h"
@@ -34,6 +37,15 @@ struct DisplayLossHandled {
 
 int runDesktop(const CommandLine& commandLine) {
     desktop::DesktopOptions options;
+    // A recording that cannot be watched is said before any window opens.
+    if (!commandLine.replaySource.empty()) {
+        try {
+            options.replay = loadRecordingSource(commandLine.replaySource);
+        } catch (const recording::RecordingError& error) {
+            printErrorLine("quorvel: " + error.message);
+            return 2;
+        }
+    }
     options.display.scale = commandLine.scale;
     options.display.squarePixels = commandLine.squarePixels;
     options.printerPath = commandLine.printerPath;
@@ -56,7 +68,7 @@ int runDesktop(const CommandLine& commandLine) {
     const desktop::KeptVolume volume = desktop::volumeToKeep(commandLine.volume, remembered.volume);
     options.focusPause = commandLine.focusPause;
     options.toolsDirectory = ownDirectory();
-    options.startTick = desktop::tickOfDayNow();
+    options.startTick = options.replay ? options.replay->startTick : desktop::tickOfDayNow();
     return reportingFailures([&] {
         // Before any window opens: without its drawing commands the game cannot start.
         requireDrawingCommands(options.toolsDirectory);
@@ -79,18 +91,22 @@ int runDesktop(const CommandLine& commandLine) {
             desktop::savePreferences(preferencesFile,
                                      desktop::preferencesToKeep(*machine, volume.volume));
         });
-        if (!volume.notice.empty()) {
+        if (!volume.notice.empty())
             std::printf("%s\n", volume.notice.c_str());
-            std::fflush(stdout);
-        }
+        if (machine->replay)
+            std::printf("%s\n", desktop::replayNotice().c_str());
+        std::fflush(stdout);
+        // A recording whose game leaves the program stops on its last picture instead.
+        std::function<void()> beforeOwnEnd;
+        if (machine->replay)
+            beforeOwnEnd = [&] { machine->replay->programEnded(); };
         // A signal while the window was opening may have come before SDL could take its quit.
-        const int status = quitSignals.quitAsked() ? 0 : runProgram(machine->platform());
+        const int status =
+            quitSignals.quitAsked() ? 0 : runProgram(machine->platform(), beforeOwnEnd);
         quitSignals.ending();
         machine->display.noteFrame();
         desktop::savePreferences(preferencesFile,
                                  desktop::preferencesToKeep(*machine, volume.volume));
-        if (machine->recorder && !machine->events.endedByPlayer())
-            machine->recorder->finishAtOwnEnd();
         // A signal ends the program as promptly as it always has, now that nothing is left to
         // write: closing the window and the sound device, and the libraries' own teardown, are
         // left to the system, as after any other signal.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/announcing_printer.h"
@@ -21,6 +22,7 @@
 #include "platform/realtime/paced_speaker.h"
 #include "platform/realtime/play_state.h"
 #include "platform/realtime/program_timeline.h"
+#include "platform/realtime/replay_key_source.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/realtime/yield_point.h"
 
@@ -34,11 +36,14 @@ struct DesktopOptions {
     long long startTick = 0;
     int volume = 100;        // percent of the full level
     bool focusPause = true;  // a game in play pauses when the window loses the keyboard
+    // A recording to watch, which the player's keys steer until they take over; startTick is then
+    // its start.
+    std::optional<recording::Recording> replay;
 };
 
 // The whole machine of a desktop run: the window, its sound and its printer file on the
-// real-time layer. Throws NoDisplay when there is no window to be had, and FatalError when the
-// recording cannot be written.
+// real-time layer, playing or watching a replay. Throws NoDisplay when there is no window to be
+// had, and FatalError when the recording cannot be written.
 class DesktopMachine {
   public:
     explicit DesktopMachine(const DesktopOptions& options);
@@ -59,7 +64,10 @@ class DesktopMachine {
     SdlEvents events;
     realtime::YieldPoint yield{timeline, events, keyQueue};
     realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, recorder.get()};
-    QueuedKeyboard keyboard{keySource};
+    // While a replay is watched the keyboard is the replay's, which turns live when the player
+    // takes over.
+    std::unique_ptr<realtime::ReplayKeySource> replay;
+    QueuedKeyboard keyboard{replay ? static_cast<KeySource&>(*replay) : keySource};
     realtime::PacedClock clock{timeline, yield};
     MtRandom random;
     SdlAudio audio;

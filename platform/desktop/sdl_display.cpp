@@ -74,7 +74,7 @@ void setIcon(SDL_Window* window, const std::string& clipsPath) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) {
+SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) : title_(options.title) {
     const bool squarePixels = options.squarePixels;
     const std::optional<int> fitting = fittingScale(squarePixels);
     int scale = options.scale.value_or(fitting.value_or(1));
@@ -123,7 +123,7 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) {
 // Hidden until the way of drawing is settled, which may take a second window.
 SDL_Window* SdlDisplay::createWindow(Uint32 flags) {
     HushedOutput hushed;
-    SDL_Window* window = SDL_CreateWindow("Quorvel", windowed_.x, windowed_.y, windowed_.width,
+    SDL_Window* window = SDL_CreateWindow(title_.c_str(), windowed_.x, windowed_.y, windowed_.width,
                                           windowed_.height, flags | SDL_WINDOW_HIDDEN);
     if (window == nullptr)
         throw NoDisplay{sdlError("cannot open a window")};
@@ -204,6 +204,13 @@ void SdlDisplay::noteWindowEvent(const SDL_WindowEvent& event) {
 void SdlDisplay::noteTexturesLost() {
     path_->noteTexturesLost();
     windowChanged_ = true;
+}
+
+void SdlDisplay::setTitle(const std::string& title) {
+    if (title == title_)
+        return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlDisplay::toggleFullscreen() {

@@ -26,6 +26,7 @@ struct DisplayOptions {
     std::string iconCommand;
     // The window's size and place when the game last ended, used when no scale is asked for.
     std::optional<PixelRect> rememberedWindow;
+    std::string title = "Quorvel";
 };
 
 // The game's window: its size and place, full screen, and when it shows a new picture. It
@@ -46,6 +47,7 @@ class SdlDisplay {
     void noteWindowEvent(const SDL_WindowEvent& event);
     void noteTexturesLost();
     void toggleFullscreen();
+    void setTitle(const std::string& title);
 
     long long presentCount() const { return presentCount_; }
     // The window's place and size out of full screen, and whether it is on the full screen now.
@@ -72,6 +74,7 @@ class SdlDisplay {
     bool needsPresent(const PageScreen& screen) const;
     SDL_Window* createWindow(Uint32 flags);
 
+    std::string title_;
     PixelRect windowed_;
     // The frame's width above and to the left of the window, when last seen out of full screen.
     int frameTop_ = 0;

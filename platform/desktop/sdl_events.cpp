@@ -38,7 +38,6 @@ std::optional<long long> SdlEvents::present(bool atOnce) {
 }
 
 void SdlEvents::endProgram() {
-    endedByPlayer_ = true;
     throw ProgramEnd{0};
 }
 

@@ -33,9 +33,6 @@ class SdlEvents final : public realtime::Host {
     std::optional<long long> present(bool atOnce) override;
     void sleep(std::optional<long long> nanoseconds) override;
 
-    // Whether the player ended the program (as opposed to the game ending by itself).
-    bool endedByPlayer() const { return endedByPlayer_; }
-
   private:
     void handle(const SDL_Event& event);
     [[noreturn]] void endProgram();
@@ -45,7 +42,6 @@ class SdlEvents final : public realtime::Host {
     realtime::KeyQueue& queue_;
     realtime::PlayState& play_;
     KeyTranslator translator_;
-    bool endedByPlayer_ = false;
     bool focusPause_;
     // When events were last fetched from the window system, and how soon they are fetched again.
     static constexpr long long RefetchNanoseconds = 1'000'000;

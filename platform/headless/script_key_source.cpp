@@ -30,8 +30,11 @@ std::optional<std::string> ScriptKeySource::takeKey(KeyWait wait) {
             waitRemaining_ = std::max(0LL, waitRemaining_ - (timeline_.now() - before));
             return std::nullopt;
         }
-        if (next_ == script_.commands.size())
+        if (next_ == script_.commands.size()) {
+            // The game waits for a key here, and its page is on view, for a moment of no length.
+            timeline_.noteWait();
             throw ProgramEnd{0};
+        }
         runNextCommand();
     }
 }

@@ -35,6 +35,8 @@ void VirtualSpeaker::playTone(std::int16_t frequency, float durationTicks) {
     timeline_.advanceTo(toneEnd_);
     toneEnd_ = timeline_.now() +
                std::llround(static_cast<double>(durationTicks) * VirtualTimeline::UnitsPerTick);
+    if (onTone_)
+        onTone_(timeline_.now(), frequency, durationTicks);
     if (log_ < 0)
         return;
     // Each line goes straight to the file, so the log is whole however the program ends.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/headless/virtual_timeline.h"
 #include "platform/speaker.h"
@@ -20,11 +23,16 @@ class VirtualSpeaker final : public Speaker {
     // Throws FatalError when the log line cannot be written.
     void playTone(std::int16_t frequency, float durationTicks) override;
 
+    // Called with each tone as it starts: its instant on the timeline, frequency and length.
+    using ToneCall = std::function<void(long long start, std::int16_t frequency, float ticks)>;
+    void callOnTone(ToneCall call) { onTone_ = std::move(call); }
+
   private:
     [[noreturn]] void fail(const std::string& reason) const;
 
     VirtualTimeline& timeline_;
     long long toneEnd_ = 0;
+    ToneCall onTone_;
     std::string logPath_;
     int log_ = -1;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -19,13 +21,21 @@ class VirtualTimeline {
     long long now() const { return now_; }
     void advanceTo(long long units) {
         if (units > now_)
-            now_ = units;
+            pass(units);
     }
-    void advanceBy(long long units) { now_ += units; }
-    void advanceTicks(long long ticks) { now_ += ticks * UnitsPerTick; }
+    void advanceBy(long long units) { advanceTo(now_ + units); }
+    void advanceTicks(long long ticks) { advanceTo(now_ + ticks * UnitsPerTick); }
     void advanceSeconds(double seconds) {
-        now_ += std::llround(seconds / TickSeconds * UnitsPerTick);
+        advanceTo(now_ + std::llround(seconds / TickSeconds * UnitsPerTick));
     }
+    // The program waits here though no time passes: the game reads a key that will never come.
+    void noteWait() {
+        if (beforeWait_)
+            beforeWait_(now_);
+    }
+    // Called with the time whenever the program is about to wait: before time passes, and where
+    // it waits for good. The window shows its page at exactly these moments.
+    void callBeforeWait(std::function<void(long long)> call) { beforeWait_ = std::move(call); }
     long long wholeTicks() const { return now_ / UnitsPerTick; }
     // The time of day at this instant, to the microsecond, for logs.
     double secondsOfDay() const {
@@ -34,7 +44,13 @@ class VirtualTimeline {
     }
 
   private:
+    void pass(long long units) {
+        noteWait();
+        now_ = units;
+    }
+
     long long now_;
+    std::function<void(long long)> beforeWait_;
 };
 
 class VirtualClock final : public Clock {

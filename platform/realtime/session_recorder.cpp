@@ -4,90 +4,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
-#include "platform/clock.h"
-#include "platform/decimal_printing.h"
-#include "platform/key_codes.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
-#include "platform/realtime/program_timeline.h"
+#include "platform/recording/recording.h"
+#include "platform/recording/recording_keys.h"
+#include "platform/recording/recording_text.h"
 
 namespace quorvel::realtime {
 
 namespace {
 
-constexpr long long UnitsPerTick = ProgramTimeline::UnitsPerTick;
-// A script's wait may not exceed a day; longer idle spells are written as several waits.
-constexpr long long LongestWaitUnits = static_cast<long long>(86000.0 / TickSeconds) * UnitsPerTick;
-
-std::string waitLine(long long units) {
-    // Nine decimals bring the replay back to the same millionth of a tick.
-    return "wait " + fixedText(static_cast<double>(units) / UnitsPerTick * TickSeconds, 9) + "\n";
+// A step's lines, exactly as recordingText writes them after the start of a recording.
+std::string stepText(const recording::Step& step) {
+    static const std::size_t startLength = recording::recordingText({}).size();
+    return recording::recordingText({0, {step}}).substr(startLength);
 }
 
-bool fitsOnScriptLine(const std::string& text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) > '~')
-            return false;
-    }
-    return !text.empty();
+std::string waitLine(long long units) {
+    return units > 0 ? stepText({units, ""}) : std::string();
 }
 
 }  // namespace
 
-std::optional<std::string> SessionRecorder::scriptName(std::string_view key) {
-    if (key.size() == 1) {
-        const unsigned char c = static_cast<unsigned char>(key[0]);
-        switch (c) {
-            case keys::Escape:
-                return "ESC";
-            case keys::Enter:
-                return "ENTER";
-            case keys::Tab:
-                return "TAB";
-            case keys::Backspace:
-                return "BACKSPACE";
-            case ' ':
-                return "SPACE";
-            default:
-                break;
-        }
-        if (c > ' ' && c <= '~')
-            return std::string(key);
-        if (c >= 1 && c <= 26)
-            return "CTRL+" + std::string(1, static_cast<char>('A' + c - 1));
-        return std::nullopt;
-    }
-    if (key.size() != 2 || key[0] != '\0')
-        return std::nullopt;
-    static const std::array<std::string_view, 10> Named{"LEFT", "RIGHT", "UP",   "DOWN", "HOME",
-                                                        "END",  "PGUP",  "PGDN", "INS",  "DEL"};
-    std::vector<std::string> candidates(Named.begin(), Named.end());
-    for (int n = 1; n <= 10; ++n)
-        candidates.push_back("F" + std::to_string(n));
-    for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
-        candidates.push_back(std::string("ALT+") + c);
-    for (const std::string& name : candidates) {
-        if (keys::keyFromName(name) == key)
-            return name;
-    }
-    return std::nullopt;
-}
-
-std::string SessionRecorder::shotPathFor(const std::string& recordPath) {
-    std::string path = recordPath + ".png";
-    return fitsOnScriptLine(path) ? path : "quorvel-record.png";
-}
-
 SessionRecorder::SessionRecorder(std::string path, long long startTick, Placing placing)
-    : path_(std::move(path)), shotPath_(shotPathFor(path_)), shotLine_("shot " + shotPath_ + "\n") {
+    : path_(std::move(path)) {
     struct stat existing {};
     const bool there = ::stat(path_.c_str(), &existing) == 0;
     if (placing == Placing::AtBegin && (!there || S_ISREG(existing.st_mode))) {
@@ -116,13 +62,8 @@ SessionRecorder::SessionRecorder(std::string path, long long startTick, Placing 
         if (descriptor_ < 0)
             fail(errno);
     }
-    // The middle of the starting tick, so that the replay's start rounds down to the same tick.
-    const std::string header =
-        "# A recorded Quorvel session. Replay it with: quorvel --headless --script FILE\n"
-        "start-time " +
-        fixedText((static_cast<double>(startTick) + 0.5) * TickSeconds, 6) + "\n";
-    start_ = header + shotLine_;
-    tailOffset_ = static_cast<off_t>(header.size());
+    start_ = recording::recordingText({startTick, {}});
+    tailOffset_ = static_cast<off_t>(start_.size());
     if (!openInPlaceAtBegin_)
         writeAt(0, start_);
 }
@@ -149,7 +90,7 @@ void SessionRecorder::begin() {
     }
     if (temporary_.empty())
         return;
-    // The new file is a whole script already, so the path holds one at every moment.
+    // The new file is a whole recording already, so the path holds one at every moment.
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail(errno);
     temporary_.clear();
@@ -169,13 +110,9 @@ void SessionRecorder::writeAt(off_t offset, std::string_view text) {
 
 // Every rewrite of the tail is at least as long as the one before (waits only grow, and a key
 // line follows the wait it ends), so the file never needs shortening and is whole throughout.
-void SessionRecorder::writeTail() {
-    writeAt(tailOffset_, (pendingUnits_ > 0 ? waitLine(pendingUnits_) : std::string()) + shotLine_);
-}
-
 void SessionRecorder::commitWait(long long units) {
     const std::string line = waitLine(units);
-    writeAt(tailOffset_, line + shotLine_);
+    writeAt(tailOffset_, line);
     tailOffset_ += static_cast<off_t>(line.size());
 }
 
@@ -183,37 +120,27 @@ void SessionRecorder::timePassed(long long units) {
     if (units <= 0)
         return;
     // Poll steps are never split, since the replay takes a wait in whole steps; only a long
-    // blocking read can exceed a single wait, and it takes any number of waits at once.
-    if (pendingUnits_ + units > LongestWaitUnits) {
+    // blocking read can exceed a single step's wait, and it takes any number of waits at once.
+    if (pendingUnits_ + units > recording::LongestStepUnits) {
         if (pendingUnits_ > 0)
             commitWait(pendingUnits_);
         pendingUnits_ = 0;
-        while (units > LongestWaitUnits) {
-            commitWait(LongestWaitUnits);
-            units -= LongestWaitUnits;
+        while (units > recording::LongestStepUnits) {
+            commitWait(recording::LongestStepUnits);
+            units -= recording::LongestStepUnits;
         }
     }
     pendingUnits_ += units;
-    writeTail();
+    writeAt(tailOffset_, waitLine(pendingUnits_));
 }
 
 void SessionRecorder::keyTaken(const std::string& key) {
-    const std::optional<std::string> name = scriptName(key);
-    if (!name)
-        return;  // the desktop keyboard gives no key that a script cannot name
-    const std::string wait = pendingUnits_ > 0 ? waitLine(pendingUnits_) : std::string();
-    const std::string keyLine = "key " + *name + "\n";
-    writeAt(tailOffset_, wait + keyLine + shotLine_);
-    lastKeyOffset_ = tailOffset_ + static_cast<off_t>(wait.size());
-    lastKeyLine_ = keyLine;
-    tailOffset_ = lastKeyOffset_ + static_cast<off_t>(keyLine.size());
+    if (!recording::keyName(key))
+        return;  // the desktop keyboard gives no key that a recording cannot hold
+    const std::string lines = stepText({pendingUnits_, key});
+    writeAt(tailOffset_, lines);
+    tailOffset_ += static_cast<off_t>(lines.size());
     pendingUnits_ = 0;
-}
-
-void SessionRecorder::finishAtOwnEnd() {
-    if (lastKeyOffset_ < 0 || pendingUnits_ > 0)
-        return;
-    writeAt(lastKeyOffset_, shotLine_ + lastKeyLine_);
 }
 
 }  // namespace quorvel::realtime

@@ -135,8 +135,11 @@ inline std::string programWithStandWrapped(const TemporaryFolder& folder,
 // The quorvel program in its window.
 class GameWindow {
   public:
+    // The window is the one whose title matches the pattern: the game's own, unless a replay is
+    // watched.
     GameWindow(const std::string& folder, std::vector<std::string> arguments,
-               const std::string& program = quorvel::testing::quorvelBinary())
+               const std::string& program = quorvel::testing::quorvelBinary(),
+               const std::string& title = "^Quorvel$")
         : folder_(folder) {
         std::vector<std::string> words{program, "--printer", folder + "/printer.txt"};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -161,7 +164,7 @@ class GameWindow {
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         std::istringstream found(
-            commandOutput("timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel$'"));
+            commandOutput("timeout 20 xdotool search --sync --onlyvisible --name '" + title + "'"));
         found >> window_;
         if (!window_.empty())
             std::system(("xdotool windowfocus --sync " + window_).c_str());
@@ -187,6 +190,18 @@ class GameWindow {
         std::system(command.c_str());
     }
 
+    // Waits until the window's title matches the pattern; false if it does not within 30 seconds.
+    bool waitForTitle(const std::string& pattern) {
+        for (auto until = std::chrono::steady_clock::now() + 30s;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+            const std::string found =
+                commandOutput("xdotool search --onlyvisible --name '" + pattern + "'");
+            if (found.find(window_) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     void resize(int width, int height) {
         std::system(("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " +
                      std::to_string(height))
@@ -200,6 +215,8 @@ class GameWindow {
         root >> id;
         std::system(("xdotool windowfocus " + id).c_str());
     }
+
+    void focus() { std::system(("xdotool windowfocus --sync " + window_).c_str()); }
 
     RgbImage capture() {
         const std::string path = folder_ + "/window.png";

@@ -210,12 +210,75 @@ TEST(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
     ASSERT_EQ(last.width, 640);
     ASSERT_EQ(game.endWithCtrlC(), 0);
 
-    const testing::RunResult replay = runQuorvel(
-        {"--headless", "--script", "session.txt", "--printer", folder.file("printer.txt")},
-        folder.path);
-    ASSERT_EQ(replay.status, 0) << replay.standardError << readFile(folder.file("session.txt"));
-    const RgbImage replayed = readPng(folder.file("session.txt.png"));
+    // The player ended the session: its last picture is the one after its last wait.
+    runHeadless(folder, readFile(folder.file("session.txt")) + "shot session.png\n");
+    const RgbImage replayed = readPng(folder.file("session.png"));
     EXPECT_EQ(differingPixels(replayed, last), 0) << readFile(folder.file("session.txt"));
+}
+
+// A session recorded in the window, watched in the window: it ends on the picture the headless
+// program computes from the recording, and the next key gives the player the main menu.
+TEST(DesktopWindow, AReplayOfARecordedSessionEndsOnTheHeadlessProgramsLastPicture) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    {
+        GameWindow game(folder.path,
+                        {"--scale", "1", "--square-pixels", "--record", "session.rec"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        game.press({"space"});
+        std::this_thread::sleep_for(300ms);
+        game.press({"1"});
+        std::this_thread::sleep_for(1500ms);
+        game.press({"Right"});
+        std::this_thread::sleep_for(700ms);
+        game.press({"Left", "Left"});
+        std::this_thread::sleep_for(500ms);
+        game.press({"Escape"});
+        ASSERT_EQ(game.steadyPicture().width, 640);
+        ASSERT_EQ(game.endWithCtrlC(), 0);
+    }
+    // The player ended the session: its last picture is the one after its last wait.
+    const std::string recording = readFile(folder.file("session.rec"));
+    runHeadless(folder, recording + "shot last.png\n");
+    runHeadless(folder, "key x\nshot menu.png\n");
+    const RgbImage last = readPng(folder.file("last.png"));
+    ASSERT_EQ(last.width, 640);
+
+    GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "session.rec"},
+                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+    ASSERT_TRUE(watched.open()) << watched.standardError();
+    ASSERT_TRUE(watched.waitForTitle("^Quorvel replay over")) << recording;
+    EXPECT_EQ(differingPixels(watched.capture(), last), 0) << recording;
+    watched.press({"x"});
+    ASSERT_TRUE(watched.waitForTitle("^Quorvel$"));
+    const RgbImage menu = readPng(folder.file("menu.png"));
+    EXPECT_EQ(differingPixels(watched.waitForPicture(menu), menu), 0);
+    EXPECT_EQ(watched.endWithCtrlC(), 0);
+}
+
+// The player's keys steer a replay in the window, its title says what it is doing, and the window
+// losing the keyboard pauses it.
+TEST(DesktopWindow, AReplaysTitleFollowsItsKeysAndALostKeyboardPausesIt) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    std::ofstream(folder.file("game.rec")) << "key x 1\nwait 120\n";
+    GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "game.rec"},
+                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+    ASSERT_TRUE(watched.open()) << watched.standardError();
+    watched.loseFocus();
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay paused"));
+    watched.focus();
+    watched.press({"space"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 1x"));
+    watched.press({"Right", "Right"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 4x"));
+    watched.press({"Left"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 2x"));
+    watched.press({"Escape"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay over"));
+    watched.press({"space"});
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel$"));
+    EXPECT_EQ(watched.endWithCtrlC(), 0);
 }
 
 // A copy of the program whose first drawing command takes three seconds, as on a cold disk.
@@ -335,11 +398,8 @@ TEST(DesktopWindow, AGameInPlayPausesWhenTheWindowLosesTheKeyboardUnlessAskedNot
         if (!c.pauses)
             continue;
         ASSERT_EQ(last.width, 640);
-        const testing::RunResult replay = runQuorvel(
-            {"--headless", "--script", "session.txt", "--printer", folder.file("printer.txt")},
-            folder.path);
-        ASSERT_EQ(replay.status, 0) << replay.standardError << session;
-        EXPECT_EQ(differingPixels(readPng(folder.file("session.txt.png")), last), 0) << session;
+        runHeadless(folder, session + "shot session.png\n");
+        EXPECT_EQ(differingPixels(readPng(folder.file("session.png")), last), 0) << session;
     }
 }
 
@@ -519,6 +579,21 @@ TEST(DesktopStart, TheHeadlessProgramLoadsNoDisplayOrSoundLibrary) {
     ASSERT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
     for (const char* library : {"libSDL2", "libX11", "libwayland", "libasound", "libpulse"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in\n" << loaded;
+}
+
+// Without a display too: a replay that cannot be watched is refused before any window opens.
+TEST(DesktopStart, AReplayThatCannotBeWatchedIsOneLineAndStatusTwo) {
+    TemporaryFolder folder;
+    std::ofstream(folder.file("broken.rec")) << "key NOSUCHKEY\n";
+    for (const std::string& source : {folder.file("missing.rec"), folder.file("broken.rec"),
+                                      std::string("Q1.AAAA"), std::string("Q9.AAAA")}) {
+        SCOPED_TRACE(source);
+        const testing::RunResult result = runQuorvel({"--replay", source}, folder.path);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.standardError.starts_with("quorvel: ")) << result.standardError;
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+            << result.standardError;
+    }
 }
 
 TEST(DesktopStart, ARecordingThatCannotBeWrittenEndsWithAClearError) {

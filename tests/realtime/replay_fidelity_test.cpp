@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 
 #include "platform/headless/script_key_source.h"
@@ -135,7 +134,6 @@ TEST(ReplayFidelity, ARecordedSessionReplaysHeadlessWithTheSameClockReadings) {
             }
         };
         pacedLog = playMiniGame(paced.keyboard, paced.clock, paced.speaker, work);
-        recorder.finishAtOwnEnd();
     }
 
     std::vector<std::string> replayLog;
@@ -151,7 +149,6 @@ TEST(ReplayFidelity, ARecordedSessionReplaysHeadlessWithTheSameClockReadings) {
         replayLog = playMiniGame(keyboard, clock, speaker, [] {});
     }
     EXPECT_EQ(replayLog, pacedLog) << quorvel::testing::readFile(recordPath);
-    EXPECT_TRUE(std::filesystem::exists(recordPath + ".png"));
     // The sweep held the game: the keys typed meanwhile came later, in order.
     EXPECT_GT(pacedLog.size(), 70u);
 }

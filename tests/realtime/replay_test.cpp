@@ -151,7 +151,7 @@ TEST(Replay, ThePlayersKeysSteerItsPaceAndNeverReachTheGame) {
         WatchedReplay watched(recording, steering.presses);
         if (steering.focusLostAt) {
             const long long lostAt = 7 * Second + std::llround(*steering.focusLostAt * 1e9);
-            watched.host.beforeEvents = [&] {
+            watched.host.beforeEvents = [&watched, lostAt] {
                 if (watched.host.now >= lostAt) {
                     watched.play.wantPause();
                     watched.host.beforeEvents = nullptr;

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/recording_source.h"
 #include "platform/clock.h"
 #include "platform/headless/script.h"
 #include "platform/key_codes.h"
 #include "platform/program_end.h"
 #include "platform/realtime/program_timeline.h"
+#include "platform/recording/recording_text.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::realtime {
@@ -20,114 +22,80 @@ using testing::TemporaryFolder;
 
 constexpr long long Tick = ProgramTimeline::UnitsPerTick;
 
-// The script as the headless backend reads it.
-headless::Script parsed(const std::string& path) {
-    return headless::parseScript(readFile(path), path);
+// The recording read back as --replay reads a file.
+recording::Recording readBack(const std::string& path) {
+    return loadRecordingSource(path);
 }
 
-TEST(SessionRecorder, WritesStartTimeWaitsKeysAndAFinalShot) {
+// At every moment the file is exactly the text of the recording so far, whose last step is the
+// time passed since the last key.
+TEST(SessionRecorder, TheFileIsTheRecordingsTextAtEveryStep) {
     TemporaryFolder folder;
-    const std::string path = folder.file("session.txt");
+    const std::string path = folder.file("session.rec");
     SessionRecorder recorder(path, 1000);
-    recorder.timePassed(3 * Tick);
-    recorder.keyTaken("1");
-    recorder.keyTaken(keys::extended(keys::ScanLeft));
-    recorder.timePassed(Tick / 2);
-    recorder.timePassed(Tick / 4);
-    recorder.keyTaken("\x1b");
-    recorder.timePassed(2 * Tick);
-
-    const std::string shot = "shot " + path + ".png\n";
-    EXPECT_EQ(readFile(path),
-              "# A recorded Quorvel session. Replay it with: quorvel --headless --script FILE\n"
-              "start-time 54.952864\n"
-              "wait 0.164776203\n"
-              "key 1\n"
-              "key LEFT\n"
-              "wait 0.041194051\n"
-              "key ESC\n"
-              "wait 0.109850802\n" +
-                  shot);
-
-    const headless::Script script = parsed(path);
-    // The replay starts in the same tick and waits the same millionths of a tick.
-    ASSERT_TRUE(script.startSeconds);
-    EXPECT_EQ(static_cast<long long>(*script.startSeconds / TickSeconds), 1000);
-    const auto& firstWait = std::get<headless::Wait>(script.commands[0]);
-    EXPECT_EQ(std::llround(firstWait.seconds / TickSeconds * Tick), 3 * Tick);
-    const auto& secondWait = std::get<headless::Wait>(script.commands[3]);
-    EXPECT_EQ(std::llround(secondWait.seconds / TickSeconds * Tick), 3 * Tick / 4);
-}
-
-TEST(SessionRecorder, TheFileIsAWholeScriptEndingInTheShotAtEveryStep) {
-    TemporaryFolder folder;
-    const std::string path = folder.file("session.txt");
-    SessionRecorder recorder(path, 5);
-    auto endsInShot = [&] {
-        const headless::Script script = parsed(path);
-        ASSERT_FALSE(script.commands.empty());
-        const auto* shot = std::get_if<headless::Shot>(&script.commands.back());
-        ASSERT_NE(shot, nullptr);
-        EXPECT_EQ(shot->path, path + ".png");
+    recording::Recording expected{1000, {}};
+    long long pending = 0;
+    auto isWhole = [&] {
+        recording::Recording sofar = expected;
+        if (pending > 0)
+            sofar.steps.push_back({pending, ""});
+        EXPECT_EQ(readFile(path), recording::recordingText(sofar));
+        EXPECT_EQ(readBack(path), sofar);
     };
-    endsInShot();
+    isWhole();
     for (int step = 1; step <= 30; ++step) {
-        recorder.timePassed(step * Tick / 7);  // waits of growing length, so lines lengthen
-        endsInShot();
-        if (step % 3 == 0) {
-            recorder.keyTaken(step % 2 ? "a" : keys::extended(keys::ScanF1));
-            endsInShot();
+        // Waits of growing length, so lines lengthen, and some in parts.
+        for (int part = 0; part < step % 3 + 1; ++part) {
+            recorder.timePassed(step * Tick / 7);
+            pending += step * Tick / 7;
+            isWhole();
+        }
+        if (step % 2 == 0) {
+            const std::string key = step % 4 ? "a" : keys::extended(keys::ScanF1);
+            recorder.keyTaken(key);
+            expected.steps.push_back({pending, key});
+            pending = 0;
+            isWhole();
+            recorder.keyTaken("\x1b");
+            expected.steps.push_back({0, "\x1b"});
+            isWhole();
         }
     }
+    EXPECT_TRUE(readFile(path).starts_with(std::string(recording::TextHeader) + " "));
+    EXPECT_EQ(readFile(path).find("shot"), std::string::npos);
 }
 
-TEST(SessionRecorder, AnOwnEndMovesTheShotBeforeTheLastKey) {
+TEST(SessionRecorder, AnIdleSpellLongerThanAStepsWaitIsSplit) {
     TemporaryFolder folder;
-    const std::string path = folder.file("session.txt");
-    SessionRecorder recorder(path, 5);
-    recorder.keyTaken("2");
-    recorder.timePassed(Tick);
-    recorder.keyTaken("5");
-    recorder.finishAtOwnEnd();
-    const std::string text = readFile(path);
-    const std::string tail = "key 2\nwait 0.054925401\nshot " + path + ".png\nkey 5\n";
-    ASSERT_GE(text.size(), tail.size());
-    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-}
-
-TEST(SessionRecorder, AnIdleSpellLongerThanAScriptWaitIsSplit) {
-    TemporaryFolder folder;
-    const std::string path = folder.file("session.txt");
+    const std::string path = folder.file("session.rec");
     SessionRecorder recorder(path, 5);
     const long long threeDays = static_cast<long long>(3 * 86400 / TickSeconds) * Tick;
+    recorder.timePassed(Tick);
     recorder.timePassed(threeDays);
     recorder.keyTaken("x");
+    const headless::Script script = headless::parseScript(readFile(path), path);
     long long total = 0;
-    for (const headless::ScriptCommand& command : parsed(path).commands) {
+    for (const headless::ScriptCommand& command : script.commands) {
         if (const auto* wait = std::get_if<headless::Wait>(&command))
             total += std::llround(wait->seconds / TickSeconds * Tick);
     }
-    EXPECT_EQ(total, threeDays);
+    EXPECT_EQ(total, threeDays + Tick);
 }
 
-TEST(SessionRecorder, NamesEveryKeyTheDesktopGivesAsTheScriptReadsIt) {
-    std::vector<std::string> desktopKeys;
+TEST(SessionRecorder, HoldsEveryKeyTheDesktopGives) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("session.rec");
+    SessionRecorder recorder(path, 5);
+    recording::Recording expected{5, {}};
     for (int c = 1; c <= 126; ++c) {
         if (c <= 26 || c == 27 || c >= 32)
-            desktopKeys.emplace_back(1, static_cast<char>(c));
+            expected.steps.push_back({0, std::string(1, static_cast<char>(c))});
     }
     for (int scan : {59, 60, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 16, 30, 44, 50, 120, 129})
-        desktopKeys.push_back(keys::extended(static_cast<unsigned char>(scan)));
-    for (const std::string& key : desktopKeys) {
-        const std::optional<std::string> name = SessionRecorder::scriptName(key);
-        ASSERT_TRUE(name) << "no name for key " << static_cast<int>(key.back());
-        EXPECT_EQ(keys::keyFromName(*name), key) << *name;
-    }
-}
-
-TEST(SessionRecorder, AShotPathAScriptCannotHoldFallsBackToAPlainName) {
-    EXPECT_EQ(SessionRecorder::shotPathFor("games/last.txt"), "games/last.txt.png");
-    EXPECT_EQ(SessionRecorder::shotPathFor("my game.txt"), "quorvel-record.png");
+        expected.steps.push_back({0, keys::extended(static_cast<unsigned char>(scan))});
+    for (const recording::Step& step : expected.steps)
+        recorder.keyTaken(step.key);
+    EXPECT_EQ(readBack(path), expected);
 }
 
 // A session that never starts (no window could open) must not cost the player the recording that
@@ -135,7 +103,7 @@ TEST(SessionRecorder, AShotPathAScriptCannotHoldFallsBackToAPlainName) {
 TEST(SessionRecorder, PlacedAtBeginAnOldRecordingStaysUntilTheSessionStarts) {
     TemporaryFolder folder;
     const std::string path = folder.file("old.rec");
-    const std::string old = "key 1\nshot old.png\n";
+    const std::string old = "key 1\n";
     std::ofstream(path) << old;
     {
         SessionRecorder never(path, 5, SessionRecorder::Placing::AtBegin);
@@ -147,12 +115,10 @@ TEST(SessionRecorder, PlacedAtBeginAnOldRecordingStaysUntilTheSessionStarts) {
         SessionRecorder started(path, 5, SessionRecorder::Placing::AtBegin);
         started.keyTaken("2");
         started.begin();
-        EXPECT_NE(readFile(path).find("key 2\nshot " + path + ".png\n"), std::string::npos);
+        EXPECT_NE(readFile(path).find("key 2\n"), std::string::npos);
         started.keyTaken("3");
     }
-    const headless::Script script = parsed(path);
-    ASSERT_EQ(script.commands.size(), 3u);
-    EXPECT_TRUE(std::holds_alternative<headless::Shot>(script.commands.back()));
+    EXPECT_EQ(readBack(path), (recording::Recording{5, {{0, "2"}, {0, "3"}}}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
                             std::filesystem::directory_iterator()),
               1);
@@ -171,7 +137,7 @@ TEST(SessionRecorder, PlacedAtBeginThroughALinkTheFileItNamesIsReplaced) {
         recorder.keyTaken("2");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_NE(readFile(file).find("key 2\nshot " + link + ".png\n"), std::string::npos);
+    EXPECT_EQ(readBack(file), (recording::Recording{5, {{0, "2"}}}));
 }
 
 TEST(SessionRecorder, AnUnwritableFileIsAFatalError) {

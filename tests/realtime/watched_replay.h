@@ -34,10 +34,10 @@
 #include "platform/realtime/play_state.h"
 #include "platform/realtime/program_timeline.h"
 #include "platform/realtime/replay_key_source.h"
-#include "platform/realtime/session_recorder.h"
 #include "platform/realtime/tone_sink.h"
 #include "platform/realtime/yield_point.h"
 #include "platform/recording/recording.h"
+#include "platform/recording/recording_keys.h"
 #include "stores/program.h"
 #include "tests/realtime/simulated_host.h"
 
@@ -90,7 +90,7 @@ inline headless::Script scriptOf(const recording::Recording& recording) {
                     seconds(static_cast<double>(step.waitUnits) / UnitsPerTick * TickSeconds) +
                     "\n";
         if (!step.key.empty())
-            text += "key " + *SessionRecorder::scriptName(step.key) + "\n";
+            text += "key " + *recording::keyName(step.key) + "\n";
     }
     return headless::parseScript(text, "replayed");
 }

@@ -1,9 +1,9 @@
-#include "platform/desktop/tone_synth.h"
+#include "platform/realtime/tone_synth.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::desktop {
+namespace quorvel::realtime {
 
 namespace {
 
@@ -148,4 +148,4 @@ void ToneSynth::render(std::span<std::int16_t> samples, long long nowNanoseconds
         sample = static_cast<std::int16_t>(std::lround(nextSample() * amplitude_ * 32767.0));
 }
 
-}  // namespace quorvel::desktop
+}  // namespace quorvel::realtime
