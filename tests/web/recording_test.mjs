@@ -195,10 +195,12 @@ await check('a native recording opened as a link replays at 8x to the native fin
   await page.close();
 });
 
-await check('ESC stops a replay on the picture it has reached, and the next key hands over to the main menu', async () => {
+await check('a page that loses the player pauses its replay; ESC stops it, and the next tap hands over to the main menu', async () => {
   const fragment = runNative(['--share', 'native.script']).trim();
   const page = await openPage(`${origin}${fragment}`);
   await waitFor(page, 'quorvel.state.replay !== null && quorvel.state.playing', 'the replayed game did not start');
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await waitFor(page, 'quorvel.state.replay.paused', 'losing the player did not pause the replay');
   await page.keyboard.press('Escape');
   await waitFor(page, 'quorvel.state.replay.over && quorvel.state.waitingForKey', 'the replay did not stop');
   await page.click('#view');
