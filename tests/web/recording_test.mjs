@@ -134,6 +134,14 @@ await check('a game played on the page and shared replays natively to the pictur
   const tones = sameTones(played, replayed.tones);
   expect(tones === null, tones);
   expect(!(await page.evaluate(() => quorvel.state.ended)), 'sharing ended the program');
+
+  // Once the program has ended ("5" at the menu) the session can still be saved, whole.
+  for (const key of ['Escape', '5']) await page.keyboard.press(key);
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
+  await page.click('[data-action="save"]');
+  const whole = await waitForFile(join(downloads, 'quorvel-game.rec'));
+  rmSync(join(downloads, 'quorvel-game.rec'));
+  expect(whole.startsWith(saved) && whole.trimEnd().endsWith('key 5'), `after the end the recording reads "...${whole.slice(-60)}"`);
   await page.close();
 });
 
