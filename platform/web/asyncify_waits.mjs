@@ -10,7 +10,12 @@
 // callee. A call through the table whose target is a constant reaches that one function; any other
 // reaches every function in the table of the same type. A call to an exception-catching invoke_X
 // import (or its legalised wrapper) is such a table call, with the function pointer as its first
-// argument and the type spelt by X. Reading anything the binary holds that this reader does not
+// argument and the type spelt by X. The optimiser merges functions that differ only in what they
+// call into one shared function (byn$mgfn-shared$NAME) that takes the callee as a parameter and
+// calls it through the table; its callers pass constants, so a table call of such a parameter
+// reaches exactly the functions its callers pass, when every caller passes a constant and the
+// parameter is never written. Otherwise it reaches the whole type: one merged pair that a waiting
+// function took part in would make every function of that type seem to wait. Reading anything the binary holds that this reader does not
 // know fails the build, since a list that misses a function breaks the page at run time.
 import {readFileSync, writeFileSync} from 'node:fs';
 
@@ -165,6 +170,9 @@ if (names.size === 0) fail('holds no function names (link it with --profiling-fu
 for (let index = 0; index < importCount; ++index) importNames[index] = names.get(index) ?? importNames[index];
 
 const functionName = (index) => names.get(index) ?? `$${index}`;
+// What the direct calls of each function pass it: for each parameter, the constants passed, or
+// null once any call passes something else.
+const passed = new Map();
 const typeKey = (type) => `${type.params}:${type.results}`;
 const tableByType = new Map();
 for (const target of new Set(table.values())) {
@@ -229,6 +237,12 @@ function callees(index) {
     byte();
   }
   const reached = new Set();
+  // Table calls of this function's own parameters, resolved once every call is known, and the
+  // parameters it writes.
+  const throughParameters = [];
+  const written = new Set();
+  const parameterCount = types[functionTypes[index]].params.length;
+  const merged = functionName(index).startsWith('byn$mgfn-shared$');
   const stack = [];
   const frames = [];  // {height, results}
   const pop = () => (stack.length > (frames.at(-1)?.height ?? 0) ? stack.pop() : null);
@@ -241,7 +255,9 @@ function callees(index) {
     for (let n = 0; n < count; ++n) stack.push(value);
   };
   const throughTable = (key, slot) => {
-    if (slot !== null && table.has(slot)) {
+    if (slot !== null && typeof slot === 'object') {
+      throughParameters.push({parameter: slot.parameter, key});
+    } else if (slot !== null && table.has(slot)) {
       reached.add(table.get(slot));
     } else {
       for (const target of tableByType.get(key) ?? []) reached.add(target);
@@ -301,6 +317,13 @@ function callees(index) {
       const callee = u32();
       const type = types[functionTypes[callee]];
       const args = popMany(type.params.length);
+      if (!passed.has(callee)) passed.set(callee, args.map(() => new Set()));
+      passed.get(callee).forEach((constants, n) => {
+        if (constants !== null) {
+          if (typeof args[n] === 'number') constants.add(args[n]);
+          else passed.get(callee)[n] = null;
+        }
+      });
       const invoke = invokeBehind(callee);
       if (invoke !== null) {
         throughTable(invokeType(invoke), args[0]);
@@ -321,14 +344,18 @@ function callees(index) {
       for (let n = u32(); n > 0; --n) byte();
       popMany(3);
       push(null);
-    } else if (op === 0x20 || op === 0x23) {
+    } else if (op === 0x20) {
+      const local = u32();
+      push(merged && local < parameterCount ? {parameter: local} : null);
+    } else if (op === 0x23) {
       u32();
       push(null);
     } else if (op === 0x21 || op === 0x24) {
-      u32();
+      const local = u32();
+      if (op === 0x21) written.add(local);
       pop();
     } else if (op === 0x22) {
-      u32();
+      written.add(u32());
     } else if (op === 0x25) {
       u32();
       pop();
@@ -375,12 +402,25 @@ function callees(index) {
     }
   }
   if (frames.length !== 0) fail(`${functionName(index)} does not end where its size says`);
-  return reached;
+  return {reached, throughParameters, written};
 }
 
+const calls = new Map();
+for (let index = importCount; index < functionTypes.length; ++index) calls.set(index, callees(index));
+const inTable = new Set(table.values());
+for (const [index, {reached, throughParameters, written}] of calls) {
+  for (const {parameter, key} of throughParameters) {
+    const constants = passed.get(index)?.[parameter];
+    if (constants && !written.has(parameter) && !inTable.has(index)) {
+      for (const slot of constants) if (table.has(slot)) reached.add(table.get(slot));
+    } else {
+      for (const target of tableByType.get(key) ?? []) reached.add(target);
+    }
+  }
+}
 const callers = new Map();
-for (let index = importCount; index < functionTypes.length; ++index) {
-  for (const callee of callees(index)) {
+for (const [index, {reached}] of calls) {
+  for (const callee of reached) {
     if (!callers.has(callee)) callers.set(callee, []);
     callers.get(callee).push(index);
   }

@@ -20,6 +20,19 @@ EM_ASYNC_JS(void, quorvel_sleep, (double milliseconds), {
 EM_JS(void, quorvel_note_playing, (int playing), {
     quorvel.notePlaying(playing !== 0);
 });
+EM_JS(void, quorvel_note_replay, (int pace, int state), {
+    quorvel.noteReplay(pace, state);
+});
+EM_JS(void, quorvel_note_game_over, (), {
+    quorvel.noteGameOver();
+});
+EM_JS(void, quorvel_offer_recording_to_page, (const char* code, int codeLength, const char* text,
+                                              int textLength), {
+    quorvel.takeRecording({code: UTF8ToString(code, codeLength), text: UTF8ToString(text, textLength)});
+});
+EM_JS(void, quorvel_refuse_recording, (const char* reason, int length), {
+    quorvel.takeRecording({error: UTF8ToString(reason, length)});
+});
 EM_JS(void, quorvel_play_tone, (int frequency, double seconds), {
     quorvel.playTone(frequency, seconds);
 });
@@ -34,6 +47,17 @@ EM_JS(char*, quorvel_start_time_parameter, (), {
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);
     return copy;
+});
+EM_JS(char*, quorvel_replay_code, (), {
+    const text = quorvel.replayCode();
+    if (text === null) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, quorvel_refuse_replay, (const char* reason, int length), {
+    quorvel.refuseReplay(UTF8ToString(reason, length));
 });
 EM_JS(double, quorvel_local_seconds_of_day, (), {
     const now = new Date();
@@ -63,6 +87,23 @@ void notePlaying(bool playing) {
     quorvel_note_playing(playing ? 1 : 0);
 }
 
+void noteReplay(int pace, int state) {
+    quorvel_note_replay(pace, state);
+}
+
+void noteGameOver() {
+    quorvel_note_game_over();
+}
+
+void offerRecording(std::string_view code, std::string_view text) {
+    quorvel_offer_recording_to_page(code.data(), static_cast<int>(code.size()), text.data(),
+                                    static_cast<int>(text.size()));
+}
+
+void refuseRecording(std::string_view reason) {
+    quorvel_refuse_recording(reason.data(), static_cast<int>(reason.size()));
+}
+
 void playTone(int frequency, double seconds) {
     quorvel_play_tone(frequency, seconds);
 }
@@ -79,6 +120,19 @@ std::optional<std::string> startTimeParameter() {
     std::string copy(text);
     std::free(text);
     return copy;
+}
+
+std::optional<std::string> replayCode() {
+    char* text = quorvel_replay_code();
+    if (text == nullptr)
+        return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+void refuseReplay(std::string_view reason) {
+    quorvel_refuse_replay(reason.data(), static_cast<int>(reason.size()));
 }
 
 double localSecondsOfDay() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/realtime/paced_speaker.h"
 #include "platform/realtime/play_state.h"
 #include "platform/realtime/program_timeline.h"
+#include "platform/realtime/recording_log.h"
+#include "platform/realtime/replay_key_source.h"
 #include "platform/realtime/tone_sink.h"
 #include "platform/realtime/yield_point.h"
 #include "platform/web/page_host.h"
@@ -46,10 +49,13 @@ class DownloadPrinter final : public Printer {
 // seconds from 0 to below 86400.
 long long pageStartTick();
 
-// The whole machine of the game in a browser page.
+// The whole machine of the game in a browser page. Every key the game takes, with the time
+// before it, goes to the session's log. With a recording to replay the keyboard is the replay's
+// until the player takes over; the session's log then starts afresh.
 class WebMachine {
   public:
-    explicit WebMachine(long long startTick);
+    WebMachine(long long startTick, realtime::RecordingLog& log,
+               std::optional<recording::Recording> replay);
 
     Platform platform() {
         return Platform{screen,  keyboard, clock,         random,
@@ -63,8 +69,10 @@ class WebMachine {
     realtime::PlayState playState;
     PageHost host{screen, keyQueue, playState};
     realtime::YieldPoint yield{timeline, host, keyQueue};
-    realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, nullptr};
-    QueuedKeyboard keyboard{keySource};
+    realtime::RecordingLog& log;
+    realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, &log};
+    std::unique_ptr<realtime::ReplayKeySource> replay;
+    QueuedKeyboard keyboard{replay ? static_cast<KeySource&>(*replay) : keySource};
     realtime::PacedClock clock{timeline, yield};
     MtRandom random;
     PageToneSink tones;
@@ -72,6 +80,12 @@ class WebMachine {
     DownloadPrinter printer;
     InProcessCommandRunner commandRunner{screen, memory};
 };
+
+// The machine of the page's address: the replay of its "#replay=" fragment when it has one,
+// starting at the replay's own start, or a game starting at pageStartTick(). The session's log is
+// made here and kept in `log`, which outlives the machine so the session can be shared after its
+// end. A refused code is reported to the page and throws ProgramEnd with status 2.
+std::unique_ptr<WebMachine> startPage(std::unique_ptr<realtime::RecordingLog>& log);
 
 // Shows the final picture and tells the page that the program has ended.
 void endPage(WebMachine* machine, int status);

@@ -4,7 +4,8 @@
 // be zoomed, describes its picture and leaves the browser its own keys; the icons are the
 // window's icon enlarged.
 //   node page_test.mjs SITE-DIR NATIVE-QUORVEL [--browser NAME]
-import {cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, statSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 
@@ -86,6 +87,11 @@ async function waitFor(page, test, what, timeout = 10000) {
 
 const Phones = [{width: 844, height: 390}, {width: 390, height: 844}];
 
+// A replay link of a short game, as the native program makes it.
+const scriptFile = join(scratch, 'replay.script');
+writeFileSync(scriptFile, 'key x 1\nwait 1\n');
+const replayFragment = execFileSync(native, ['--share', scriptFile], {encoding: 'utf8'}).trim();
+
 await check('on a phone held either way every key is at least 44 x 44 px, nothing overlaps or scrolls, and sideways the picture fills 85 % of the height with Left and Right at the edges', async () => {
   for (const phone of Phones) {
     const page = await gamePage(phone);
@@ -93,14 +99,14 @@ await check('on a phone held either way every key is at least 44 x 44 px, nothin
     const boxes = await page.evaluate(() => {
       const box = (element) => {
         const r = element.getBoundingClientRect();
-        return {name: element.dataset.key || element.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        return {name: element.dataset.key || element.dataset.action || element.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
                 touchAction: getComputedStyle(element).touchAction};
       };
-      return {keys: [...document.querySelectorAll('#touch-keys button')].map(box),
+      return {keys: [...document.querySelectorAll('#touch-keys button, #bar button')].map(box),
               view: box(document.getElementById('view')), help: box(document.getElementById('keys-help')),
               scroll: [document.scrollingElement.scrollWidth - innerWidth, document.scrollingElement.scrollHeight - innerHeight]};
     });
-    expect(boxes.keys.length === 14, `${where} ${boxes.keys.length} keys are shown`);
+    expect(boxes.keys.length === 16, `${where} ${boxes.keys.length} keys are shown`);
     for (const key of boxes.keys) {
       const [width, height] = [key.right - key.left, key.bottom - key.top];
       expect(width >= 44 && height >= 44, `${where} the key ${key.name} is ${width} x ${height} px`);
@@ -123,6 +129,41 @@ await check('on a phone held either way every key is at least 44 x 44 px, nothin
       const [left, right] = ['ArrowLeft', 'ArrowRight'].map((name) => boxes.keys.find((key) => key.name === name));
       expect(left.left < 0.05 * phone.width && left.bottom > phone.height / 2, `${where} Left is at ${left.left}, ${left.top}`);
       expect(right.right > 0.95 * phone.width && right.bottom > phone.height / 2, `${where} Right is at ${right.left}, ${right.top}`);
+    }
+    await page.close();
+  }
+});
+
+await check('watching a replay on a phone held either way, its controls and the page\'s buttons are at least 44 x 44 px, nothing overlaps or scrolls, and the picture fills 85 % of the height sideways', async () => {
+  for (const phone of Phones) {
+    const page = await openPage(`${origin}${replayFragment}`, phone);
+    const where = `at ${phone.width} x ${phone.height}`;
+    const boxes = await page.evaluate(() => {
+      const box = (element) => {
+        const r = element.getBoundingClientRect();
+        return {name: element.id || element.getAttribute('aria-label'), left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+      };
+      const shown = [...document.querySelectorAll('button, #view, #keys-help, #replay-state')].filter((element) => element.offsetParent !== null);
+      return {shown: shown.map(box), scroll: [document.scrollingElement.scrollWidth - innerWidth, document.scrollingElement.scrollHeight - innerHeight]};
+    });
+    const buttons = boxes.shown.filter((box) => !['view', 'keys-help', 'replay-state'].includes(box.name));
+    const names = buttons.map((box) => box.name).sort().join(', ');
+    expect(names === 'Faster, Pause or go on, Save recording, Share this game, Slower, Stop', `${where} the buttons shown are ${names}`);
+    for (const key of buttons) {
+      const [width, height] = [key.right - key.left, key.bottom - key.top];
+      expect(width >= 44 && height >= 44, `${where} the button ${key.name} is ${width} x ${height} px`);
+    }
+    for (const [i, a] of boxes.shown.entries()) {
+      expect(a.left >= 0 && a.top >= 0 && a.right <= phone.width && a.bottom <= phone.height, `${where} ${a.name} lies off the page`);
+      for (const b of boxes.shown.slice(i + 1)) {
+        const overlap = Math.min(a.right, b.right) > Math.max(a.left, b.left) && Math.min(a.bottom, b.bottom) > Math.max(a.top, b.top);
+        expect(!overlap, `${where} ${a.name} and ${b.name} overlap`);
+      }
+    }
+    expect(boxes.scroll[0] <= 0 && boxes.scroll[1] <= 0, `${where} the page scrolls by ${boxes.scroll}`);
+    const view = boxes.shown.find((box) => box.name === 'view');
+    if (phone.width > phone.height) {
+      expect(view.bottom - view.top >= 0.85 * phone.height, `${where} the picture is only ${view.bottom - view.top} px high`);
     }
     await page.close();
   }

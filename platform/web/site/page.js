@@ -29,6 +29,9 @@ const quorvel = (() => {
     pictures: [],
     printed: 0,
     errors: [],
+    // Tests set window.quorvelToneLog to an array before the page loads to have every tone
+    // logged as [frequency, seconds].
+    toneLog: window.quorvelToneLog || null,
   };
 
   // What the program makes of a browser key, or null for a key the game has no use for. No screen
@@ -77,12 +80,15 @@ const quorvel = (() => {
       if (!AudioContext) return;
       audio = new AudioContext();
     }
-    if (audio.state === 'suspended') audio.resume();
+    if (audio.state === 'suspended') audio.resume().then(() => state.replay && showReplay());
+    if (state.replay) showReplay();
   }
 
   document.addEventListener('keydown', (event) => {
-    // Once the program has ended the keys are the page's again (Enter on "Play again").
+    // Once the program has ended the keys are the page's again (Enter on "Play again"), and so
+    // are Enter and Space on a button of the page that has the focus.
     if (state.ended) return;
+    if (event.target.closest && event.target.closest('#bar, #replay') && (event.key === 'Enter' || event.key === ' ')) return;
     startAudio();
     const code = keyCode(event);
     if (code === null) return;
@@ -106,12 +112,40 @@ const quorvel = (() => {
 
   const touchKeys = document.getElementById('touch-keys');
   const keysHelp = document.getElementById('keys-help');
+  const bar = document.getElementById('bar');
+  // A page opened from a replay link shows the replay's controls and state until the replay
+  // hands over to the game.
+  const replayBox = document.getElementById('replay');
+  const replayState = document.getElementById('replay-state');
+  const stage = document.getElementById('stage');
+  const gameKeys = keysHelp.textContent;
+  if (location.hash.startsWith('#replay=')) {
+    state.replay = {speed: 1, paused: false, over: false};
+    state.watched = true;
+    replayBox.hidden = false;
+    stage.classList.add('replaying');
+    keysHelp.textContent = 'Keys: Space pauses the replay or goes on, Left and Right slow it down and speed it up, ESC stops it.';
+  }
 
   // The 4:3 shape of the monitor the game was made for, as large as the page allows; whole
   // multiples into the canvas keep every pixel sharp, the browser scales smoothly the rest.
   function layout() {
     const area = document.getElementById('picture');
-    const width = Math.max(1, Math.min(area.clientWidth, area.clientHeight * 4 / 3));
+    let width = Math.max(1, Math.min(area.clientWidth, area.clientHeight * 4 / 3));
+    // Without on-screen keys the page's own buttons stand in the top right corner, with their
+    // labels where the margin beside the picture has room for them, and only their signs where
+    // it has not. Where even those would cover the picture, the picture gives way.
+    // A replay's controls stand in the top left corner, and give way alike.
+    if (touchKeys.hidden) {
+      bar.classList.remove('narrow');
+      const margin = (area.clientWidth - width) / 2;
+      if (margin < bar.offsetWidth) bar.classList.add('narrow');
+      const side = Math.max(bar.offsetWidth, replayBox.offsetWidth);
+      const top = Math.max(bar.offsetHeight, replayBox.offsetHeight);
+      if (margin < side && (area.clientHeight - width * 3 / 4) / 2 < top) {
+        width = Math.max(1, Math.min(area.clientWidth - 2 * side, area.clientHeight * 4 / 3));
+      }
+    }
     const height = width * 3 / 4;
     const ratio = window.devicePixelRatio || 1;
     const across = Math.max(1, Math.floor(width * ratio / Width));
@@ -153,8 +187,10 @@ const quorvel = (() => {
     showTouchKeys();
   }
   window.addEventListener('touchstart', showTouchKeys, {passive: true});
-  for (const button of touchKeys.querySelectorAll('button[data-key]')) {
-    const code = keyCode({key: button.dataset.key, code: '', ctrlKey: false, altKey: false});
+  for (const button of document.querySelectorAll('#touch-keys button[data-key], #replay button')) {
+    // A replay's controls stand for the keys that steer it.
+    const key = button.dataset.key || button.dataset.control;
+    const code = keyCode({key, code: '', ctrlKey: false, altKey: false});
     const repeats = button.dataset.key === 'ArrowLeft' || button.dataset.key === 'ArrowRight';
     let timer = null;
     const release = () => {
@@ -180,6 +216,10 @@ const quorvel = (() => {
       button.addEventListener(type, release);
     }
     button.addEventListener('contextmenu', (event) => event.preventDefault());
+    // Pressed from the keyboard, with the focus on it.
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) pushKey(code, false);
+    });
   }
 
   // A cheap checksum of a picture, kept for the first few so that tests and benchmarks can tell
@@ -193,14 +233,82 @@ const quorvel = (() => {
     return hash >>> 0;
   }
 
+  // Sharing and saving the session. The program hands its recording over when the page asks
+  // (quorvel_offer_recording), also after it has ended; the link is the page's own address with
+  // the recording's code as its fragment.
+  const barNote = document.getElementById('bar-note');
+  const shareLink = document.getElementById('share-link');
+  const shareButton = bar.querySelector('[data-action="share"]');
+  let handed = null;
+  function takeRecording() {
+    handed = null;
+    if (state.running && typeof Module._quorvel_offer_recording === 'function') Module._quorvel_offer_recording();
+    return handed || {error: 'the game has not started yet'};
+  }
+  function note(text) {
+    barNote.textContent = text;
+    shareLink.hidden = true;
+  }
+  function share() {
+    const {code, error} = takeRecording();
+    if (error) return note(`This game cannot be shared: ${error}.`);
+    const link = `${location.origin}${location.pathname}#replay=${code}`;
+    shareButton.dataset.link = link;
+    const offerToCopy = () => {
+      note('Copy the link to this game:');
+      shareLink.value = link;
+      shareLink.hidden = false;
+      shareLink.select();
+    };
+    if (navigator.share) {
+      navigator.share({title: 'Quorvel', text: 'A game of Quorvel', url: link}).catch((failure) => {
+        if (failure.name !== 'AbortError') offerToCopy();
+      });
+    } else if (navigator.clipboard) {
+      navigator.clipboard.writeText(link).then(() => note('The link to this game is copied.'), offerToCopy);
+    } else {
+      offerToCopy();
+    }
+  }
+  function save() {
+    const {text, error} = takeRecording();
+    if (error) return note(`This game cannot be saved: ${error}.`);
+    download('quorvel-game.rec', text);
+    note('The recording is saved as quorvel-game.rec.');
+  }
+  const actions = {share, save};
+  for (const button of bar.querySelectorAll('button')) {
+    button.addEventListener('click', (event) => {
+      startAudio();
+      actions[button.dataset.action]();
+      // Clicked, the button gives the keys back to the game; pressed from the keyboard, it keeps
+      // the focus it was given.
+      if (event.detail > 0) button.blur();
+    });
+  }
+  function offerSharing(offered) {
+    bar.classList.toggle('offer', offered);
+    if (offered) note('Game over: share this game, or save its recording.');
+    else if (!shareLink.hidden || barNote.textContent) note('');
+  }
+
+  if (state.replay) showReplay();
+
   // A tap or click on the picture is a key press where no block is falling: a space, which the
   // title, the help pages and the pause prompt take as "any key" and the menus, the configuration,
   // the contribution screen and the end of a game pass over. While a block falls the picture
   // takes no taps, so a thumb that strays from Left or Right does nothing.
+  // While a replay plays, a tap on the picture only lets its sound start, until it is over.
   document.getElementById('picture').addEventListener('click', () => {
     startAudio();
-    if (!state.playing) pushKey(32, false);
+    if (state.replay ? state.replay.over : !state.playing) pushKey(32, false);
   });
+
+  function showReplay() {
+    const {speed, paused, over} = state.replay;
+    const sound = audio && audio.state === 'running' ? '' : ' (tap or press a key for sound)';
+    replayState.textContent = over ? 'Replay over: any key plays on' : `Replay ${paused ? 'paused' : `at ${speed}x`}${sound}`;
+  }
 
   // The description of the picture for assistive technology: the page knows only whether a game
   // is in play.
@@ -227,6 +335,8 @@ const quorvel = (() => {
   // new start goes to the address without it.
   function addressToStartAgain() {
     const address = new URL(location.href);
+    // A refused link would only be refused again, and a replay that was watched is over.
+    if (state.replayRefused || state.watched) address.hash = '';
     const refused = state.status !== 0 && address.searchParams.has('start-time') &&
                     state.errors.some((line) => line.includes('start-time'));
     if (refused) address.searchParams.delete('start-time');
@@ -273,6 +383,16 @@ const quorvel = (() => {
   }, true);
   if (typeof WebAssembly !== 'object') {
     failToStart('Quorvel needs WebAssembly, which this browser does not offer.');
+  }
+
+  function download(name, bytes) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   // The service worker that keeps the site for playing offline is registered only once the first
@@ -323,7 +443,10 @@ const quorvel = (() => {
           return;
         }
         const timer = milliseconds >= 0 ? setTimeout(() => wakeProgram(), milliseconds) : null;
+        // Whether the program waits for a key alone: what it shows then stays as it is.
+        state.waitingForKey = milliseconds < 0;
         state.wake = () => {
+          state.waitingForKey = false;
           clearTimeout(timer);
           resolve();
         };
@@ -332,9 +455,33 @@ const quorvel = (() => {
     notePlaying(playing) {
       state.playing = playing;
       describePicture();
+      if (playing) offerSharing(false);
+    },
+    // The replay's pace and whether it is paused or over; a replay that has handed over to the
+    // game leaves the page as any other game's.
+    noteReplay(speed, status) {
+      if (!state.replay) return;
+      // The states of the program's ReplayStatus: playing, paused, over, and handed over.
+      if (status === 3) {
+        state.replay = null;
+        replayBox.hidden = true;
+        stage.classList.remove('replaying');
+        keysHelp.textContent = gameKeys;
+        layout();
+        return;
+      }
+      state.replay = {speed, paused: status === 1, over: status === 2};
+      showReplay();
+    },
+    noteGameOver() {
+      offerSharing(true);
+    },
+    takeRecording(recording) {
+      handed = recording;
     },
     playTone(frequency, seconds) {
       state.tonesScheduled += 1;
+      if (state.toneLog) state.toneLog.push([frequency, seconds]);
       if (!audio || audio.state !== 'running') return;
       const now = audio.currentTime;
       // Tones follow each other; a queue that fell far behind (a busy page) starts afresh.
@@ -357,18 +504,23 @@ const quorvel = (() => {
     },
     offerDownload(name, bytes) {
       state.printed += 1;
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      download(name, bytes);
+    },
+    replayCode() {
+      return location.hash.startsWith('#replay=') ? location.hash.slice(8) : null;
+    },
+    // A link whose code was refused: the page says why in one line, and the new game it offers
+    // starts from the address without the fragment.
+    refuseReplay(reason) {
+      state.replayRefused = true;
+      state.status = 2;
+      showEnd(`This replay link cannot be played: ${excerpt(reason, LongestLine)}.`, '', 'New game');
     },
     startTimeParameter() {
       return new URLSearchParams(location.search).get('start-time');
     },
     noteEnded(status) {
+      if (state.replayRefused) return;
       state.status = status;
       showEnd(status === 0 ? 'Quorvel has ended.' : 'Quorvel stopped after an error.', shownErrors(),
               'Play again');
