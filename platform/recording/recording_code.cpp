@@ -73,11 +73,26 @@ std::string base64url(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+enum class Fault { CutShort, Damaged, TooLong, OutsideTheDay, TooManySteps, LongWait, UnknownKey };
+
+// One place that builds the message, so the reader's many checks stay small.
+[[noreturn]] void refuse(Fault fault) {
+    static constexpr const char* Reasons[] = {
+        "the replay code is cut short",
+        "the replay code is damaged",
+        "the replay code is longer than 1,048,576 characters",
+        "the recording starts outside the day",
+        "the recording holds more than 1,000,000 steps",
+        "the recording holds a wait the game cannot make",
+        "the recording holds a key the game cannot receive",
+    };
+    throw RecordingError{Reasons[static_cast<int>(fault)]};
+}
 [[noreturn]] void damaged() {
-    throw RecordingError{"the replay code is damaged"};
+    refuse(Fault::Damaged);
 }
 [[noreturn]] void cutShort() {
-    throw RecordingError{"the replay code is cut short"};
+    refuse(Fault::CutShort);
 }
 
 std::vector<std::uint8_t> fromBase64url(std::string_view text) {
@@ -196,7 +211,7 @@ Recording parseRecordingCode(std::string_view code) {
                              ", which this program cannot play"};
     }
     if (code.size() > LongestCode)
-        throw RecordingError{"the replay code is longer than 1,048,576 characters"};
+        refuse(Fault::TooLong);
     const std::vector<std::uint8_t> bytes = fromBase64url(code.substr(CodePrefix.size()));
     // The smallest code: a start tick, no steps and the check.
     if (bytes.size() < 6)
@@ -211,13 +226,13 @@ Recording parseRecordingCode(std::string_view code) {
     Recording recording;
     const std::uint64_t startTick = reader.number();
     if (startTick >= static_cast<std::uint64_t>(TicksPerDay))
-        throw RecordingError{"the recording starts outside the day"};
+        refuse(Fault::OutsideTheDay);
     recording.startTick = static_cast<long long>(startTick);
     const std::uint64_t count = reader.number();
     // Every step takes two bytes at least, so a count the bytes cannot hold is cut short or
     // damaged, and nothing is reserved for it.
     if (count > MostSteps)
-        throw RecordingError{"the recording holds more than 1,000,000 steps"};
+        refuse(Fault::TooManySteps);
     if (count > reader.left() / 2)
         cutShort();
     recording.steps.reserve(static_cast<std::size_t>(count));
@@ -244,7 +259,7 @@ Recording parseRecordingCode(std::string_view code) {
                 break;
         }
         if (ticks > static_cast<std::uint64_t>(LongestStepUnits / UnitsPerTick))
-            throw RecordingError{"the recording holds a wait the game cannot make"};
+            refuse(Fault::LongWait);
         Step step;
         step.waitUnits =
             static_cast<long long>(ticks) * UnitsPerTick + static_cast<long long>(part);
@@ -252,7 +267,7 @@ Recording parseRecordingCode(std::string_view code) {
         if (number > 0) {
             std::optional<std::string> key = keyOfNumber(number - 1);
             if (!key)
-                throw RecordingError{"the recording holds a key the game cannot receive"};
+                refuse(Fault::UnknownKey);
             step.key = std::move(*key);
         }
         recording.steps.push_back(std::move(step));

@@ -50,6 +50,15 @@ TEST(RecordingCode, KeyNumbersAreOneToOne) {
     }
     // Every printable character, the named keys, CTRL+letters, F1-F10 and the Alt keys.
     EXPECT_EQ(count, 94 + 5 + 23 + 10 + 10 + 36);
+    // The numbers are part of the format: a code written today means the same keys tomorrow.
+    EXPECT_EQ(keyNumber("!"), 0);
+    EXPECT_EQ(keyNumber(" "), 94);
+    EXPECT_EQ(keyNumber("\x01"), 99);
+    EXPECT_EQ(keyNumber(keys::extended(keys::ScanLeft)), 122);
+    EXPECT_EQ(keyNumber(keys::extended(keys::ScanF1)), 132);
+    EXPECT_EQ(keyName(*keyOfNumber(142)), "ALT+A");
+    EXPECT_EQ(keyName(*keyOfNumber(168)), "ALT+0");
+    EXPECT_EQ(keyName(*keyOfNumber(177)), "ALT+9");
 }
 
 TEST(RecordingCode, AStepOfPlayTakesTwoBytes) {
