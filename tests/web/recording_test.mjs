@@ -154,13 +154,13 @@ wait 3
 key RIGHT
 wait 4
 `;
-await check('a native recording opened as a link replays at 8x to the native final picture, ignoring the address\'s start-time, and hands over to the main menu', async () => {
+await check('a native recording opened as a link replays at 8x to the native final picture, ignoring the address\'s start-time and what the fragment carries after the code, and hands over to the main menu', async () => {
   writeFileSync(join(scratch, 'native.script'), NativeGame);
   const fragment = runNative(['--share', 'native.script']).trim();
   expect(fragment.startsWith('#replay=Q1.'), `--share printed "${fragment.slice(0, 40)}"`);
   const final = nativeFinal('native', NativeGame);
   const menu = nativeFinal('menu', 'key x');
-  const page = await openPage(`${origin}?start-time=1234${fragment}`);
+  const page = await openPage(`${origin}?start-time=1234${fragment}&from=mail`);
   await waitFor(page, 'quorvel.state.replay !== null && quorvel.state.pictures.length > 0', 'no replay');
   // Paused and on again by its on-screen button, then faster by keys and by its button.
   const stateLine = (words) => `document.getElementById('replay-state').textContent.includes('${words}')`;

@@ -506,8 +506,10 @@ const quorvel = (() => {
       state.printed += 1;
       download(name, bytes);
     },
+    // What a link's fragment carries after the code (another "&name=value") is not part of it,
+    // as for the native program.
     replayCode() {
-      return location.hash.startsWith('#replay=') ? location.hash.slice(8) : null;
+      return location.hash.startsWith('#replay=') ? location.hash.slice(8).split('&')[0] : null;
     },
     // A link whose code was refused: the page says why in one line, and the new game it offers
     // starts from the address without the fragment.
