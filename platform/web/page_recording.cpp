@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <utility>
 
+#include "platform/program_end.h"
 #include "platform/realtime/recording_log.h"
 #include "platform/recording/recording_code.h"
 #include "platform/recording/recording_text.h"
@@ -24,6 +26,18 @@ void keepSessionLog(const realtime::RecordingLog* log) {
 
 void keepWatchedRecording(std::optional<recording::Recording> recording) {
     watchedRecording = std::move(recording);
+}
+
+std::optional<recording::Recording> linkedRecording() {
+    std::optional<std::string> code = page::replayCode();
+    if (!code)
+        return std::nullopt;
+    try {
+        return recording::parseRecordingCode(*code);
+    } catch (const recording::RecordingError& error) {
+        page::refuseReplay(error.message);
+        throw ProgramEnd{2};
+    }
 }
 
 }  // namespace quorvel::web

@@ -17,6 +17,9 @@ namespace quorvel::web {
 void keepSessionLog(const realtime::RecordingLog* log);
 // While a replay is watched, the recording shared and saved is the one watched.
 void keepWatchedRecording(std::optional<recording::Recording> recording);
+// The recording that the page's "#replay=" link carries, if it has one. A code that cannot be
+// played is refused on the page in one line, and the program ends with status 2.
+std::optional<recording::Recording> linkedRecording();
 
 }  // namespace quorvel::web
 

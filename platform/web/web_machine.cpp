@@ -8,7 +8,6 @@
 #include "platform/decimal_text.h"
 #include "platform/key_codes.h"
 #include "platform/program_end.h"
-#include "platform/recording/recording_code.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_recording.h"
 
@@ -69,15 +68,7 @@ WebMachine::WebMachine(long long startTick, realtime::RecordingLog& sessionLog,
 }
 
 std::unique_ptr<WebMachine> startPage(std::unique_ptr<realtime::RecordingLog>& log) {
-    std::optional<recording::Recording> replay;
-    if (std::optional<std::string> code = page::replayCode()) {
-        try {
-            replay = recording::parseRecordingCode(*code);
-        } catch (const recording::RecordingError& error) {
-            page::refuseReplay(error.message);
-            throw ProgramEnd{2};
-        }
-    }
+    std::optional<recording::Recording> replay = linkedRecording();
     // A replay's own start wins over the address's start-time.
     const long long startTick = replay ? replay->startTick : pageStartTick();
     log = std::make_unique<realtime::RecordingLog>(startTick);
