@@ -5,6 +5,7 @@
 // script waits for the style sheet and the program's own script waits for both. The PNG icons are
 // drawn by the program's own quorvel-site-icons.js under node.
 import {spawnSync} from 'node:child_process';
+import {createRequire} from 'node:module';
 import {createHash} from 'node:crypto';
 import {copyFile, mkdir, readFile, readdir, writeFile} from 'node:fs/promises';
 import {join} from 'node:path';
@@ -26,30 +27,34 @@ async function inlined(name, element) {
   }
   return text;
 }
-// The page's script and style sheet without their comments, indentation and blank lines, which
-// are a good part of what the page sends. Only whole-line comments are taken out of the script
-// (none of its strings spans lines, which is checked), so nothing that runs can change.
-function templateSpansLines(script) {
-  let inside = false;
-  for (let at = 0; at < script.length; ++at) {
-    if (script[at] === '\\') ++at;
-    else if (script[at] === '`') inside = !inside;
-    else if (script[at] === '\n' && inside) return true;
-  }
-  return false;
+// The scripts go out minified by terser (Debian's node-terser): their names shortened and their
+// comments and white space taken out, which is most of what they would send. Only what each script
+// declares inside its functions is renamed, so the names the page, the program and the tests
+// share (quorvel, Module) stay as they are.
+const require = createRequire(import.meta.url);
+let terser;
+try {
+  terser = require('terser');
+} catch {
+  console.error('assemble_site: terser is missing (install node-terser; NODE_PATH=/usr/share/nodejs)');
+  process.exit(1);
 }
-function compact(text, element) {
-  if (element === 'script' && templateSpansLines(text.replace(/^\s*\/\/.*$/gm, ''))) {
-    console.error('assemble_site: page.js has a string that spans lines and cannot be compacted');
+async function minified(text, name) {
+  try {
+    const result = await terser.minify(text, {ecma: 2020, compress: {passes: 2}, mangle: true});
+    return result.code + '\n';
+  } catch (error) {
+    console.error(`assemble_site: ${name} cannot be minified: ${error.message}`);
     process.exit(1);
   }
-  const lines = element === 'style' ? text.replace(/\/\*[\s\S]*?\*\//g, '').split('\n')
-                                    : text.split('\n').filter((line) => !/^\s*\/\//.test(line));
-  const kept = lines.map((line) => line.trim()).filter((line) => line !== '');
-  // A style sheet needs no line breaks, nor spaces beside its braces or after its colons,
-  // semicolons and commas (a space before a colon can be a selector's, and stays).
-  if (element === 'style') return kept.join(' ').replace(/\s*([{};,])\s*/g, '$1').replace(/:\s+/g, ':') + '\n';
-  return kept.join('\n') + '\n';
+}
+// The style sheet without its comments, line breaks and indentation, nor spaces beside its braces
+// or after its colons, semicolons and commas (a space before a colon can be a selector's, and
+// stays).
+function compactStyle(text) {
+  const kept = text.replace(/\/\*[\s\S]*?\*\//g, '').split('\n').map((line) => line.trim())
+      .filter((line) => line !== '');
+  return kept.join(' ').replace(/\s*([{};,])\s*/g, '$1').replace(/:\s+/g, ':') + '\n';
 }
 const Inlined = {'page.css': ['<link rel="stylesheet" href="page.css">', 'style'],
                  'page.js': ['<script src="page.js"></script>', 'script']};
@@ -59,7 +64,8 @@ for (const [name, [reference, element]] of Object.entries(Inlined)) {
     console.error(`assemble_site: index.html no longer refers to ${name} as ${reference}`);
     process.exit(1);
   }
-  const text = compact(await inlined(name, element), element);
+  const text = element === 'style' ? compactStyle(await inlined(name, element))
+                                    : await minified(await inlined(name, element), name);
   page = page.replace(reference, () => `<${element}>\n${text}</${element}>`);
 }
 
@@ -79,10 +85,10 @@ for (const name of (await readdir(source)).sort()) {
   }
   files.push(name);
 }
-for (const name of ['quorvel-web.js', 'quorvel-web.wasm']) {
-  await copyFile(join(program, name), join(out, name));
-  files.push(name);
-}
+await writeFile(join(out, 'quorvel-web.js'),
+                await minified(await readFile(join(program, 'quorvel-web.js'), 'utf8'), 'quorvel-web.js'));
+await copyFile(join(program, 'quorvel-web.wasm'), join(out, 'quorvel-web.wasm'));
+files.push('quorvel-web.js', 'quorvel-web.wasm');
 for (const name of await drawIcons()) files.push(name);
 // The icons, drawn by the program and then compressed: it stores their pixels uncompressed, which
 // for the 512-pixel ones is a quarter of a megabyte each.
@@ -137,8 +143,8 @@ function crc32(bytes) {
 
 const hash = createHash('sha256');
 for (const name of files) hash.update(name).update(await readFile(join(out, name)));
-const worker = compact(await readFile(join(source, 'sw.js'), 'utf8'), 'script')
+const worker = (await readFile(join(source, 'sw.js'), 'utf8'))
     .replace('@VERSION@', hash.digest('hex').slice(0, 16))
     .replace('@FILES@', JSON.stringify(['./', ...files]));
-await writeFile(join(out, 'sw.js'), worker);
+await writeFile(join(out, 'sw.js'), await minified(worker, 'sw.js'));
 console.log(`wrote the site to ${out}: ${files.length + 1} files`);
