@@ -1,6 +1,5 @@
 #include "platform/recording/recording_code.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -89,14 +88,23 @@ enum class Fault { CutShort, Damaged, TooLong, OutsideTheDay, TooManySteps, Long
     refuse(Fault::CutShort);
 }
 
+// A digit's value, or -1 for a character that is not one; worked out rather than looked up, as a
+// table would be a kilobyte of the page.
+int digitValue(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '-')
+        return 62;
+    if (c == '_')
+        return 63;
+    return -1;
+}
+
 std::vector<std::uint8_t> fromBase64url(std::string_view text) {
-    static const std::array<int, 256> values = [] {
-        std::array<int, 256> entries{};
-        entries.fill(-1);
-        for (std::size_t i = 0; i < Digits.size(); ++i)
-            entries[static_cast<unsigned char>(Digits[i])] = static_cast<int>(i);
-        return entries;
-    }();
     // One digit alone cannot end a whole byte.
     if (text.size() % 4 == 1)
         cutShort();
@@ -105,7 +113,7 @@ std::vector<std::uint8_t> fromBase64url(std::string_view text) {
     std::uint32_t group = 0;
     int bits = 0;
     for (char c : text) {
-        const int value = values[static_cast<unsigned char>(c)];
+        const int value = digitValue(c);
         if (value < 0)
             damaged();
         group = (group << 6) | static_cast<std::uint32_t>(value);

@@ -30,8 +30,14 @@ TEST(RecordingCode, ReadsBackEveryRecordingItWrites) {
     Recording everyKey;
     for (int number = 0; keyOfNumber(number); ++number)
         everyKey.steps.push_back({number, *keyOfNumber(number)});
-    for (const Recording& recording : {Recording{}, everyKindOfStep(), everyKey}) {
+    // Long waits of every size put every digit of the code's alphabet into some code.
+    Recording everyDigit;
+    for (long long units = 1; units < LongestStepUnits / 2; units = units * 3 + 1)
+        everyDigit.steps.push_back({units, "1"});
+    std::string digitsSeen;
+    for (const Recording& recording : {Recording{}, everyKindOfStep(), everyKey, everyDigit}) {
         const std::string code = recordingCode(recording);
+        digitsSeen += code.substr(3);
         EXPECT_TRUE(code.starts_with("Q1."));
         EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                          "0123456789-_.",
@@ -40,6 +46,9 @@ TEST(RecordingCode, ReadsBackEveryRecordingItWrites) {
             << code;
         EXPECT_EQ(parseRecordingCode(code), recording);
     }
+    for (char digit :
+         std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"))
+        EXPECT_NE(digitsSeen.find(digit), std::string::npos) << digit;
 }
 
 TEST(RecordingCode, KeyNumbersAreOneToOne) {
