@@ -239,6 +239,10 @@ await check('a site whose program cannot load says so in one sentence and offers
       const file = join(folder, 'quorvel-web.wasm');
       truncateSync(file, Math.floor(statSync(file).size / 2));
     }, /could not start.*WebAssembly/],
+    // A whole, valid module that is not the script's (a site half updated): it asks for a
+    // function the script does not have.
+    ['with the WebAssembly of another program', (folder) => writeFileSync(join(folder, 'quorvel-web.wasm'),
+        Buffer.from('0061736d01000000010401600000020801016102' + '7a7a0000', 'hex')), /could not start.*WebAssembly/],
     ['without its script', (folder) => rmSync(join(folder, 'quorvel-web.js')), /could not start.*quorvel-web\.js/],
     ['in a browser without WebAssembly', null, /needs WebAssembly/],
   ];

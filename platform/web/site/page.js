@@ -242,7 +242,7 @@ const quorvel = (() => {
   let handed = null;
   function takeRecording() {
     handed = null;
-    if (state.running && typeof Module._quorvel_offer_recording === 'function') Module._quorvel_offer_recording();
+    if (state.running && typeof _quorvel_offer_recording === 'function') _quorvel_offer_recording();
     return handed || {error: 'the game has not started yet'};
   }
   function note(text) {
@@ -547,17 +547,26 @@ var Module = {
   onAbort: () => quorvel.noteAbort(),
 };
 
-// The program's WebAssembly has been compiling since the page's head (index.html); the program
-// is given it when its script asks.
+// The program's WebAssembly has been compiling since the page's head (index.html); once it is
+// compiled, the program's script is started with it (its runtime instantiates Module.wasm as the
+// script runs). A module that does not fit the script (a site half updated) fails to instantiate
+// inside the script's own promise, which only the page hears of.
 if (typeof quorvelCompiled === 'object' && quorvelCompiled !== null) {
-  Module.instantiateWasm = (imports, receive) => {
-    quorvelCompiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((error) => {
-          Module.printErr(`the program could not be loaded: ${error.message || error}`);
-          quorvel.noteAbort();
-        });
-    return {};
-  };
+  quorvelCompiled.then((module) => {
+    Module.wasm = module;
+    const script = document.createElement('script');
+    script.src = 'quorvel-web.js';
+    document.body.appendChild(script);
+  }, (error) => {
+    Module.printErr(`the program could not be loaded: ${error.message || error}`);
+    quorvel.noteAbort();
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    if (event.reason instanceof WebAssembly.LinkError) {
+      Module.printErr(`the program could not be loaded: ${event.reason.message}`);
+      quorvel.noteAbort();
+    }
+  });
 }
 
 quorvel.layout();
