@@ -1,6 +1,8 @@
 #include "app/error_line.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include "platform/standard_stream.h"
 
 namespace quorvel {
 
@@ -19,8 +21,7 @@ std::string printableText(std::string_view text) {
 }
 
 void printErrorLine(std::string_view line) {
-    const std::string shown = printableText(line) + "\n";
-    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    writeStandardStream(STDERR_FILENO, printableText(line) + "\n");
 }
 
 }  // namespace quorvel

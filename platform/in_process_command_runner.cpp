@@ -1,6 +1,7 @@
 #include "platform/in_process_command_runner.h"
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/page_memory.h"
 #include "platform/page_screen.h"
 #include "platform/posix_command_runner.h"
+#include "platform/standard_stream.h"
 
 namespace quorvel {
 
@@ -37,16 +39,15 @@ void InProcessCommandRunner::runCommand(std::string_view commandLine) {
     const std::vector<std::string_view> arguments(words->begin() + 1, words->end());
     const drawing_commands::Prepared prepared = command->prepare(arguments);
 
-    // What the command would print goes where its output would have gone.
+    // What the command would print goes where its output would have gone, in one write as the
+    // command's own would be.
     if (std::holds_alternative<drawing_commands::UsageRequest>(prepared)) {
-        std::fputs(std::string(command->usage).c_str(), stdout);
+        writeStandardStream(STDOUT_FILENO, command->usage);
         return;
     }
     if (const auto* error = std::get_if<drawing_commands::OptionError>(&prepared)) {
-        // One write, as printf would make, without bringing printf into the page.
-        const std::string line =
-            std::string(command->name) + ": " + std::string(error->message) + "\n";
-        std::fputs(line.c_str(), stderr);
+        writeStandardStream(STDERR_FILENO,
+                            std::string(command->name) + ": " + std::string(error->message) + "\n");
         return;
     }
     const int page = screen_.drawingPage();
