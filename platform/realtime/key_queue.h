@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel::realtime {
 
@@ -16,10 +16,13 @@ class KeyQueue {
 
     void push(std::string key, bool repeated);
     std::optional<std::string> pop();
-    bool empty() const { return keys_.empty(); }
+    bool empty() const { return next_ == keys_.size(); }
 
   private:
-    std::deque<std::string> keys_;
+    // The keys not yet taken are keys_[next_] on; a vector rather than a deque, whose code the
+    // page would carry for this queue alone.
+    std::vector<std::string> keys_;
+    std::size_t next_ = 0;
 };
 
 }  // namespace quorvel::realtime

@@ -208,5 +208,34 @@ TEST(KeyQueue, RepeatsStopJoiningAFullBufferButPressesAlwaysJoin) {
     EXPECT_EQ(last, "p");
 }
 
+// Keys taken while others join keep their order, and the limit counts only the keys still
+// waiting, not those already taken.
+TEST(KeyQueue, KeysComeOutInOrderWhileOthersJoin) {
+    KeyQueue queue;
+    int joined = 0;
+    int taken = 0;
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 3; ++i)
+            queue.push(std::to_string(joined++), false);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(queue.pop(), std::to_string(taken++));
+    }
+    while (std::optional<std::string> key = queue.pop())
+        EXPECT_EQ(*key, std::to_string(taken++));
+    EXPECT_EQ(taken, joined);
+    EXPECT_TRUE(queue.empty());
+
+    for (int i = 0; i < static_cast<int>(KeyQueue::RepeatLimit) - 1; ++i)
+        queue.push("a", false);
+    for (int i = 0; i < 6; ++i)
+        queue.pop();
+    for (int i = 0; i < 20; ++i)
+        queue.push("r", true);
+    int waiting = 0;
+    while (queue.pop())
+        ++waiting;
+    EXPECT_EQ(waiting, static_cast<int>(KeyQueue::RepeatLimit));
+}
+
 }  // namespace
 }  // namespace quorvel::realtime
