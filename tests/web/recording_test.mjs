@@ -213,6 +213,8 @@ await check('a page that loses the player pauses its replay; ESC stops it, and t
   await waitFor(page, 'quorvel.state.replay.over && quorvel.state.waitingForKey', 'the replay did not stop');
   await page.click('#view');
   await waitFor(page, 'quorvel.state.replay === null && quorvel.state.waitingForKey', 'no hand-over');
+  // The replayed game was stopped while its block fell: the player's program at the menu is not in play.
+  expect(!(await page.evaluate(() => quorvel.state.playing)), 'after the hand-over the page still counts a game in play');
   const differing = differingPixels(await canvasPixels(page), nativeFinal('menu', 'key x').picture);
   expect(differing === 0, `after the hand-over ${differing} pixels differ from the native main menu`);
   await page.close();
