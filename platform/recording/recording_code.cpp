@@ -88,22 +88,6 @@ enum class Fault { CutShort, Damaged, TooLong, OutsideTheDay, TooManySteps, Long
     refuse(Fault::CutShort);
 }
 
-// A digit's value, or -1 for a character that is not one; worked out rather than looked up, as a
-// table would be a kilobyte of the page.
-int digitValue(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '-')
-        return 62;
-    if (c == '_')
-        return 63;
-    return -1;
-}
-
 std::vector<std::uint8_t> fromBase64url(std::string_view text) {
     // One digit alone cannot end a whole byte.
     if (text.size() % 4 == 1)
@@ -113,8 +97,9 @@ std::vector<std::uint8_t> fromBase64url(std::string_view text) {
     std::uint32_t group = 0;
     int bits = 0;
     for (char c : text) {
-        const int value = digitValue(c);
-        if (value < 0)
+        // Looked up in the alphabet itself: a table would be a kilobyte of the page.
+        const std::size_t value = Digits.find(c);
+        if (value == std::string_view::npos)
             damaged();
         group = (group << 6) | static_cast<std::uint32_t>(value);
         bits += 6;
