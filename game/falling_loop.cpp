@@ -6,8 +6,8 @@
 #include "game/game_tones.h"
 #include "game/pick_digit.h"
 #include "game/settlement_playback.h"
-#include "game/step_timing.h"
 #include "game/tank_drawing.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "rules/block_moves.h"
 #include "stores/program.h"
@@ -27,6 +27,12 @@ enum class Fall { Landed, Quit };
 void notePlaying(Platform& platform, bool playing) {
     if (platform.playNotice != nullptr)
         platform.playNotice->notePlaying(playing);
+}
+
+// The block rests in its row until the step's time has passed; the backend may sleep meanwhile.
+void noteResting(Platform& platform, float stepStart, float fallDelay) {
+    if (platform.playNotice != nullptr)
+        platform.playNotice->noteResting(stepStart, fallDelay);
 }
 
 // A game is in play from its first block to its end, but for the pause prompt: the backend may
@@ -86,6 +92,7 @@ Fall letBlockFall(Program& program, FallingBlock& block) {
         if (hasLanded(program.gameState.tank, block.column, block.row))
             return Fall::Landed;
         const float stepStart = platform.clock.secondsSinceMidnight();
+        noteResting(platform, stepStart, program.settings.fallDelay);
         do {
             const std::string key = platform.keyboard.pollKey();
             if (!key.empty() && !handleKey(program, block, static_cast<unsigned char>(key.back())))

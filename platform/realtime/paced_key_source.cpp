@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/realtime/key_log.h"
 #include "platform/realtime/key_queue.h"
@@ -11,6 +12,19 @@
 
 namespace quorvel::realtime {
 
+namespace {
+
+constexpr long long UnitsPerTick = ProgramTimeline::UnitsPerTick;
+
+// A rest longer than this is slept through this many ticks at a time.
+constexpr long long LongestRestTicks = 1092;  // about a minute
+
+long long startOfTick(long long units) {
+    return units / UnitsPerTick * UnitsPerTick;
+}
+
+}  // namespace
+
 std::optional<std::string> PacedKeySource::takeQueued() {
     std::optional<std::string> key = queue_.pop();
     if (key && recorder_ != nullptr)
@@ -19,9 +33,28 @@ std::optional<std::string> PacedKeySource::takeQueued() {
 }
 
 void PacedKeySource::passTimeTo(long long units) {
+    if (units <= timeline_.logical())
+        return;
     if (recorder_ != nullptr)
         recorder_->timePassed(units - timeline_.logical());
     timeline_.advanceTo(units);
+}
+
+long long PacedKeySource::restEnd(long long tick) {
+    const std::optional<PlayState::Rest>& rest = play_.rest();
+    if (!rest)
+        return tick;
+    // The first tick whose clock reading ends the rest, reckoned as the game reckons it.
+    const long long first = tick / UnitsPerTick;
+    for (long long at = first; at < first + LongestRestTicks; ++at) {
+        if (!(secondsBetween(rest->since, secondsForTick(at)) < rest->seconds)) {
+            // Ending at the next tick, the rest is over for the game as soon as it reads the clock.
+            if (at == first)
+                play_.endRest();
+            return at * UnitsPerTick;
+        }
+    }
+    return (first + LongestRestTicks) * UnitsPerTick;
 }
 
 std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
@@ -38,11 +71,25 @@ std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
     if (std::optional<std::string> key = takeQueued())
         return key;
     timeline_.forgiveStall();
-    const long long tick = timeline_.nextTick();
-    yield_.wait(tick, true);
-    if (std::optional<std::string> key = takeQueued())
-        return key;
-    passTimeTo(tick);
+    // Tick by tick, this poll would end at the next tick. While the block rests, every poll up to
+    // the rest's end would find nothing, so one sleep serves them all, ended early by a key or a
+    // pause.
+    long long until = restEnd(timeline_.nextTick());
+    for (const PlayState* pause = &play_;; pause = nullptr) {
+        yield_.wait(until, true, pause);
+        if (pause == nullptr || !queue_.empty() || !play_.pauseDue())
+            break;
+        // Tick by tick, the pause comes as the ESC of the poll after the tick now running.
+        until = std::min(until, startOfTick(timeline_.real()) + UnitsPerTick);
+    }
+    if (!queue_.empty()) {
+        // Tick by tick, the polls of the ticks that passed before the key came found nothing, and
+        // the poll waiting for the end of the tick it came in takes it (a key that comes as a tick
+        // ends ends that wait first).
+        passTimeTo(std::min(startOfTick(timeline_.real() - 1), until - UnitsPerTick));
+        return takeQueued();
+    }
+    passTimeTo(until);
     return std::nullopt;
 }
 

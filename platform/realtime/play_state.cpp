@@ -3,6 +3,8 @@
 namespace quorvel::realtime {
 
 void PlayState::notePlaying(bool playing) {
+    if (!playing)
+        rest_.reset();
     if (playing == playing_)
         return;
     playing_ = playing;
@@ -11,7 +13,7 @@ void PlayState::notePlaying(bool playing) {
 }
 
 bool PlayState::takeDuePause() {
-    if (!playing_ || !pauseWanted_)
+    if (!pauseDue())
         return false;
     pauseWanted_ = false;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/play_notice.h"
@@ -12,10 +13,21 @@ namespace quorvel::realtime {
 // which the game answers with its pause prompt; anywhere else ESC means something else, so the
 // wish waits for play. It stands until a game in play takes it or the player is back, so losing
 // the player while a game is still being set up pauses it as soon as it is in play.
+//
+// It also keeps the falling block's rest, so that a poll can sleep through it.
 class PlayState final : public PlayNotice {
   public:
+    // The falling block's rest: it ends at the first clock reading `seconds` after `since`.
+    struct Rest {
+        float since;
+        float seconds;
+    };
+
     void notePlaying(bool playing) override;
     bool playing() const { return playing_; }
+    void noteResting(float since, float seconds) override { rest_ = Rest{since, seconds}; }
+    const std::optional<Rest>& rest() const { return rest_; }
+    void endRest() { rest_.reset(); }
     // Called with the new value whenever it changes.
     void callOnChange(std::function<void(bool)> call) { onChange_ = std::move(call); }
 
@@ -23,6 +35,8 @@ class PlayState final : public PlayNotice {
     void forgetPause() { pauseWanted_ = false; }
     // Whether a pause is due now: wanted, with a game in play. Taking it ends the wish.
     bool takeDuePause();
+    // Whether takeDuePause() would take one.
+    bool pauseDue() const { return playing_ && pauseWanted_; }
     // Whether a pause is wanted, in play or not; taking it ends the wish. A replay being watched
     // pauses itself, not the game, whatever the game is doing.
     bool takePauseWish();
@@ -30,6 +44,7 @@ class PlayState final : public PlayNotice {
   private:
     bool playing_ = false;
     bool pauseWanted_ = false;
+    std::optional<Rest> rest_;
     std::function<void(bool)> onChange_;
 };
 

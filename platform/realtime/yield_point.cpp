@@ -4,6 +4,7 @@
 
 #include "platform/realtime/host.h"
 #include "platform/realtime/key_queue.h"
+#include "platform/realtime/play_state.h"
 #include "platform/realtime/program_timeline.h"
 
 namespace quorvel::realtime {
@@ -15,8 +16,9 @@ void YieldPoint::pass() {
 }
 
 bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
+                            const PlayState* untilPause,
                             std::optional<long long>& remaining) const {
-    if (untilKey && !queue_.empty())
+    if ((untilKey && !queue_.empty()) || (untilPause != nullptr && untilPause->pauseDue()))
         return true;
     if (!untilUnits || timeline_.heldShortOf(*untilUnits)) {
         remaining.reset();
@@ -26,9 +28,10 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
     return *remaining <= 0;
 }
 
-void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey) {
+void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
+                      const PlayState* untilPause) {
     std::optional<long long> remaining;
-    while (!waitIsOver(untilUnits, untilKey, remaining)) {
+    while (!waitIsOver(untilUnits, untilKey, untilPause, remaining)) {
         std::optional<long long> sleep = remaining;
         if (std::optional<long long> due = host_.present(false))
             sleep = sleep ? std::min(*sleep, *due) : *due;

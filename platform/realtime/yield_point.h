@@ -8,6 +8,7 @@ namespace quorvel::realtime {
 
 class Host;
 class KeyQueue;
+class PlayState;
 class ProgramTimeline;
 
 // The one place where the game yields to its backend. Every wait of the game passes through it:
@@ -27,10 +28,12 @@ class YieldPoint {
     // The game goes on at once: events are taken, nothing is shown.
     void pass();
     // The game waits until real time reaches the instant of the timeline (none: no end) or, with
-    // untilKey, until a key is queued, whichever comes first. Returns at once, showing nothing,
-    // when there is nothing to wait for. Only the sleeps take events: every wait comes right after
-    // a pass(), which has just taken them.
-    void wait(std::optional<long long> untilUnits, bool untilKey);
+    // untilKey, until a key is queued, or, given a play state, until it has a pause due,
+    // whichever comes first. Returns at once, showing nothing, when there is nothing to wait for.
+    // Only the sleeps take events: every wait comes right after a pass(), which has just taken
+    // them.
+    void wait(std::optional<long long> untilUnits, bool untilKey,
+              const PlayState* untilPause = nullptr);
     // The game is about to be held by work outside it (a drawing command): what it drew is shown
     // now.
     void showBeforeWork();
@@ -44,7 +47,7 @@ class YieldPoint {
     void callAfterEvents(std::function<void()> call) { afterEvents_ = std::move(call); }
 
   private:
-    bool waitIsOver(std::optional<long long> untilUnits, bool untilKey,
+    bool waitIsOver(std::optional<long long> untilUnits, bool untilKey, const PlayState* untilPause,
                     std::optional<long long>& remaining) const;
 
     const ProgramTimeline& timeline_;

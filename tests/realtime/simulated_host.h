@@ -22,6 +22,8 @@ constexpr long long Second = 1000 * Millisecond;
 // key left to come is a hang, unless the test asks for it to end the program.
 class SimulatedHost final : public Host {
   public:
+    // A press of no key is another event of the window, such as losing the keyboard: it ends a
+    // sleep as a key does, and calls onOtherEvent.
     struct Press {
         long long at;
         std::string key;
@@ -39,12 +41,17 @@ class SimulatedHost final : public Host {
     // Called before the events are taken, e.g. to lose the keyboard.
     std::function<void()> beforeEvents;
     std::function<void()> onPresent;
+    std::function<void()> onOtherEvent;
 
     void takeEvents() override {
         if (beforeEvents)
             beforeEvents();
-        while (next_ < presses_.size() && presses_[next_].at <= now)
-            queue_.push(presses_[next_++].key, false);
+        for (; next_ < presses_.size() && presses_[next_].at <= now; ++next_) {
+            if (!presses_[next_].key.empty())
+                queue_.push(presses_[next_].key, false);
+            else if (onOtherEvent)
+                onOtherEvent();
+        }
     }
     std::optional<long long> present(bool) override {
         ++presents;

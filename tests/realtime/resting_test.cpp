@@ -1,0 +1,256 @@
+// While a falling block rests in its row, the window and the page sleep through the step instead
+// of waking at every clock tick to find no key. Whole games are played on the real-time layer over
+// a simulated backend twice, once sleeping through rests and once woken at every tick, with the
+// same key presses: the player must see the same pictures at the same moments and hear the same
+// tones, and the session must record the same.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game_screen.h"
+#include "platform/in_process_command_runner.h"
+#include "platform/key_codes.h"
+#include "platform/mt_random.h"
+#include "platform/page_memory.h"
+#include "platform/page_screen.h"
+#include "platform/queued_keyboard.h"
+#include "platform/realtime/paced_clock.h"
+#include "platform/realtime/paced_key_source.h"
+#include "platform/realtime/paced_speaker.h"
+#include "platform/realtime/play_state.h"
+#include "platform/realtime/program_timeline.h"
+#include "platform/realtime/recording_log.h"
+#include "platform/realtime/tone_sink.h"
+#include "platform/realtime/yield_point.h"
+#include "platform/recording/recording_text.h"
+#include "stores/program.h"
+#include "tests/realtime/simulated_host.h"
+#include "tests/support/test_machine.h"
+
+namespace quorvel::realtime {
+namespace {
+
+using testing::Millisecond;
+using testing::Second;
+using testing::SimulatedHost;
+
+class NoPrinter final : public Printer {
+  public:
+    void printLine(std::string_view) override {}
+};
+
+// The notice of a backend that never sleeps through a rest: it is told that a game is in play,
+// and nothing of the rests.
+class TickByTick final : public PlayNotice {
+  public:
+    explicit TickByTick(PlayState& play) : play_(play) {}
+    void notePlaying(bool playing) override { play_.notePlaying(playing); }
+    void noteResting(float, float) override {}
+
+  private:
+    PlayState& play_;
+};
+
+class HeardTones final : public ToneSink {
+  public:
+    void playTone(std::int16_t frequency, double seconds, long long startNanoseconds) override {
+        tones.push_back(std::to_string(frequency) + " for " + std::to_string(seconds) + " s at " +
+                        std::to_string(startNanoseconds));
+    }
+    std::vector<std::string> tones;
+};
+
+// Counts the sleeps taken in polls, and the polls that left the game's clock ahead of real time.
+class CountedPolls final : public KeySource {
+  public:
+    CountedPolls(KeySource& keys, const SimulatedHost& host, const ProgramTimeline& timeline)
+        : keys_(keys), host_(host), timeline_(timeline) {}
+    std::optional<std::string> takeKey(KeyWait wait) override {
+        const int before = host_.sleeps;
+        std::optional<std::string> key = keys_.takeKey(wait);
+        if (wait == KeyWait::Poll)
+            sleeps += host_.sleeps - before;
+        clockAhead += timeline_.logical() > timeline_.real();
+        return key;
+    }
+    int sleeps = 0;
+    int clockAhead = 0;
+
+  private:
+    KeySource& keys_;
+    const SimulatedHost& host_;
+    const ProgramTimeline& timeline_;
+};
+
+struct Session {
+    // Each new picture shown, with the moment it was first shown.
+    std::vector<std::string> pictures;
+    std::vector<std::string> tones;
+    std::string recording;
+    // The sleeps of the polls in a game in play: the game's end polls tick by tick either way.
+    int pollSleeps = 0;
+};
+
+std::string pictureDigest(const PageScreen& screen) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (Colour colour : screen.shownPixels())
+        hash = (hash ^ colour) * 1099511628211ull;
+    return std::to_string(hash);
+}
+
+// Plays one game from its start to the main menu after it.
+// A press of no key loses the player.
+Session play(const std::vector<SimulatedHost::Press>& presses, long long startTick,
+             bool sleepThroughRests) {
+    KeyQueue queue;
+    SimulatedHost host(queue, presses);
+    ProgramTimeline timeline(startTick, [&] { return host.now; });
+    PlayState play;
+    TickByTick tickByTick(play);
+    RecordingLog log(startTick);
+    YieldPoint yield(timeline, host, queue);
+    PacedKeySource keySource(timeline, queue, yield, play, &log);
+    CountedPolls counted(keySource, host, timeline);
+    QueuedKeyboard keyboard(counted);
+    PacedClock clock(timeline, yield);
+    HeardTones heard;
+    PacedSpeaker speaker(timeline, yield, &heard);
+    MtRandom random;
+    random.seedRandom(4321.0f);
+    PageMemory memory;
+    PageScreen screen(memory);
+    InProcessCommandRunner commandRunner(screen, memory);
+    NoPrinter printer;
+    PlayNotice* notice = sleepThroughRests ? static_cast<PlayNotice*>(&play) : &tickByTick;
+    Program program(
+        Platform{screen, keyboard, clock, random, speaker, printer, commandRunner, notice});
+    quorvel::testing::fillSyntheticAssets(program);
+
+    Session session;
+    std::string lastPicture;
+    std::uint64_t lastVersion = ~0ull;
+    host.onPresent = [&] {
+        if (screen.shownVersion() == lastVersion)
+            return;
+        lastVersion = screen.shownVersion();
+        const std::string picture = pictureDigest(screen);
+        if (picture != lastPicture)
+            session.pictures.push_back(picture + " at " + std::to_string(host.now));
+        lastPicture = picture;
+    };
+    int sleepsBefore = 0;
+    play.callOnChange([&](bool playing) {
+        if (playing)
+            sleepsBefore = counted.sleeps;
+        else
+            session.pollSleeps += counted.sleeps - sleepsBefore;
+    });
+    host.onOtherEvent = [&] { play.wantPause(); };
+    startGame(program);
+    session.tones = heard.tones;
+    session.recording = recording::recordingText(log.recording());
+    EXPECT_EQ(counted.clockAhead, 0) << "polls that left the clock ahead of real time";
+    return session;
+}
+
+// The sessions played asleep through rests and awake at every tick, after checking that the
+// player could not tell them apart.
+std::pair<Session, Session> expectSameSession(const std::vector<SimulatedHost::Press>& presses,
+                                              long long startTick) {
+    Session asleep = play(presses, startTick, true);
+    Session awake = play(presses, startTick, false);
+    EXPECT_EQ(asleep.pictures, awake.pictures);
+    EXPECT_EQ(asleep.tones, awake.tones);
+    EXPECT_EQ(asleep.recording, awake.recording);
+    EXPECT_GT(asleep.pictures.size(), 500u);
+    EXPECT_LT(asleep.pollSleeps, awake.pollSleeps);
+    return {asleep, awake};
+}
+
+const SimulatedHost::Press EscapeLeavesTheEnd{7 * Second + 1200 * Second,
+                                              std::string(keys::EscapeKey)};
+
+// Arrows and typed keys at every phase of a tick and of a step, till the game ends by itself;
+// ESC then leaves its end.
+std::vector<SimulatedHost::Press> steering(long long from, long long to, long long every) {
+    std::vector<SimulatedHost::Press> presses;
+    int n = 0;
+    for (long long at = from; at < to; at += every, ++n) {
+        const unsigned char scan = n % 3 == 0 ? keys::ScanRight : keys::ScanLeft;
+        presses.push_back({at, n % 7 == 6 ? std::string("k") : keys::extended(scan)});
+    }
+    presses.push_back(EscapeLeavesTheEnd);
+    return presses;
+}
+
+TEST(Resting, ABlockLeftToFallWakesTheGameOnceAStepInsteadOfAtEveryTick) {
+    const auto [asleep, awake] = expectSameSession({EscapeLeavesTheEnd}, 300000);
+    // A step of the default pace is four ticks.
+    EXPECT_LE(asleep.pollSleeps * 4, awake.pollSleeps)
+        << asleep.pollSleeps << " sleeps against " << awake.pollSleeps;
+}
+
+TEST(Resting, SleepingThroughARestShowsAndSoundsAndRecordsWhatWakingAtEveryTickDoes) {
+    expectSameSession(steering(8 * Second, 90 * Second, 137 * Millisecond + 311), 300000);
+}
+
+TEST(Resting, KeysOnTheTicksThemselvesAreTakenInTheTickTheyCameIn) {
+    // The presses fall on tick boundaries of the timeline (which starts at 7 s), a nanosecond
+    // before, on, and a nanosecond after.
+    std::vector<SimulatedHost::Press> presses;
+    for (int tick = 20; tick < 1200; tick += 13) {
+        const long long at = 7 * Second + static_cast<long long>(tick * TickSeconds * 1e9);
+        presses.push_back(
+            {at + tick % 3 - 1, keys::extended(tick % 5 < 3 ? keys::ScanLeft : keys::ScanRight)});
+    }
+    presses.push_back(EscapeLeavesTheEnd);
+    expectSameSession(presses, 300000);
+}
+
+TEST(Resting, AGameAcrossMidnightRestsAsLongAsEachStepShould) {
+    // Started 20 ticks before the clock returns to 0.
+    expectSameSession(steering(9 * Second, 40 * Second, 401 * Millisecond), TicksPerDay - 20);
+}
+
+TEST(Resting, APauseForALostPlayerComesAtTheSameTickAsItWouldTickByTick) {
+    // The player is lost at every phase of a step, and each time comes back with a key that
+    // resumes the game.
+    std::vector<SimulatedHost::Press> presses;
+    for (int loss = 0; loss < 8; ++loss) {
+        const long long at = 9 * Second + loss * (2 * Second + 17 * Millisecond);
+        presses.push_back({at, keys::extended(keys::ScanLeft)});
+        presses.push_back({at + (5 + loss * 9) * Millisecond, ""});
+        presses.push_back({at + 700 * Millisecond, "x"});
+    }
+    presses.push_back(EscapeLeavesTheEnd);
+    const auto [asleep, awake] = expectSameSession(presses, 300000);
+    EXPECT_NE(asleep.recording.find("key ESC\nwait"), std::string::npos);
+}
+
+// A sleep that runs long (the process was held up) with a key come meanwhile: the key is taken
+// within the rest, as a poll tick by tick would take it, and the clock stops short of the rest's
+// end, so the game takes it before it lets the block fall.
+TEST(Resting, AKeyFoundAfterALateWakeIsTakenBeforeTheRestEnds) {
+    KeyQueue queue;
+    SimulatedHost host(queue, {{7 * Second + 300 * Millisecond, "k"}});
+    ProgramTimeline timeline(1000, [&] { return host.now; });
+    PlayState play;
+    YieldPoint yield(timeline, host, queue);
+    PacedKeySource keys(timeline, queue, yield, play, nullptr);
+    play.notePlaying(true);
+    play.noteResting(secondsForTick(1000), static_cast<float>(4 * TickSeconds));
+    host.beforeEvents = [&] {
+        if (host.sleeps == 1) {
+            host.now += Second;
+            host.beforeEvents = nullptr;
+        }
+    };
+    EXPECT_EQ(keys.takeKey(KeyWait::Poll), "k");
+    EXPECT_EQ(timeline.wholeTicks(), 1003);
+}
+
+}  // namespace
+}  // namespace quorvel::realtime
