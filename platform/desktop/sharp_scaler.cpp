@@ -27,6 +27,36 @@ void blendRow(std::uint32_t* __restrict built, const std::uint32_t* __restrict f
         built[x] = blend(first[x], second[x], weight);
 }
 
+// The first and last places where two rows of page bytes differ, which must exist. They are
+// compared eight bytes at a time: a falling block changes a few dozen pixels in the middle of
+// rows that are 640 bytes long.
+int firstDifference(const Colour* a, const Colour* b) {
+    int at = 0;
+    for (std::uint64_t x = 0, y = 0; at + 8 <= ScreenWidth; at += 8) {
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x != y)
+            break;
+    }
+    while (a[at] == b[at])
+        ++at;
+    return at;
+}
+
+int lastDifference(const Colour* a, const Colour* b) {
+    int end = ScreenWidth;
+    for (std::uint64_t x = 0, y = 0; end >= 8; end -= 8) {
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y)
+            break;
+    }
+    int at = end - 1;
+    while (a[at] == b[at])
+        --at;
+    return at;
+}
+
 }  // namespace
 
 std::vector<SharpScaler::Tap> SharpScaler::taps(int outputs, int prescaled, int pageSize) {
@@ -92,10 +122,8 @@ PictureArea SharpScaler::update(std::span<const Colour, PageBytes> page) {
             rowChanged_[row] = std::memcmp(source, last, ScreenWidth) != 0;
             if (!rowChanged_[row])
                 continue;
-            while (source[left] == last[left])
-                ++left;
-            while (source[right] == last[right])
-                --right;
+            left = firstDifference(source, last);
+            right = lastDifference(source, last);
         }
         changedLeft = std::min(changedLeft, left);
         changedRight = std::max(changedRight, right);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/page_screen.h"
 #include "platform/png_writer.h"
 
@@ -211,6 +215,38 @@ TEST(SharpScaler, ChangesFarApartShareOneBandAndNoChangeReportsNone) {
     // Configuring for another size starts over with the whole picture.
     scaler.configure(layoutPicture({640, 480}, false));
     EXPECT_EQ(scaler.update(screen.shownPixels()), (PictureArea{{0, 480}, 0, 640}));
+}
+
+// Changed pixels are looked for eight page bytes at a time: a change at either end of a row, on
+// either side of a group of eight, is found as exactly as one in the middle.
+TEST(SharpScaler, ReportsExactlyTheColumnsOfAChangeAnywhereInItsRow) {
+    const PictureLayout layout = layoutPicture({1000, 750}, false);
+    for (const auto& [left, right] : std::vector<std::pair<int, int>>{{1, 1},
+                                                                      {2, 2},
+                                                                      {8, 8},
+                                                                      {9, 9},
+                                                                      {8, 9},
+                                                                      {16, 17},
+                                                                      {320, 320},
+                                                                      {1, 640},
+                                                                      {632, 633},
+                                                                      {633, 633},
+                                                                      {639, 639},
+                                                                      {640, 640},
+                                                                      {7, 634}}) {
+        SCOPED_TRACE("columns " + std::to_string(left) + " to " + std::to_string(right));
+        PageMemory beforeMemory;
+        PageScreen before(beforeMemory);
+        drawStripes(before);
+        PageMemory afterMemory;
+        PageScreen after(afterMemory);
+        drawStripes(after);
+        after.fillBox(left, 200, right, 200, 13);
+        SharpScaler scaler;
+        scaler.configure(layout);
+        scaler.update(before.shownPixels());
+        EXPECT_EQ(scaler.update(after.shownPixels()), differingArea(layout, before, after));
+    }
 }
 
 }  // namespace
