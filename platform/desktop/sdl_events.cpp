@@ -37,6 +37,10 @@ std::optional<long long> SdlEvents::present(bool atOnce) {
     return display_.nanosecondsUntilDue(screen_);
 }
 
+bool SdlEvents::pictureWaiting() const {
+    return display_.nanosecondsUntilDue(screen_).has_value();
+}
+
 void SdlEvents::endProgram() {
     throw ProgramEnd{0};
 }

@@ -31,6 +31,7 @@ class SdlEvents final : public realtime::Host {
 
     void takeEvents() override;
     std::optional<long long> present(bool atOnce) override;
+    bool pictureWaiting() const override;
     void sleep(std::optional<long long> nanoseconds) override;
 
   private:

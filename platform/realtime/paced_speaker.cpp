@@ -21,7 +21,7 @@ void PacedSpeaker::playTone(std::int16_t frequency, float durationTicks) {
         sink_->playTone(frequency, ticks * TickSeconds, timeline_.steadyNanosecondsAt(start));
     timeline_.forgiveStall();
     yield_.pass();
-    yield_.wait(toneEnd_, false);
+    yield_.waitUnseen(toneEnd_);
     timeline_.advanceTo(start);
     toneEnd_ = start + std::llround(ticks * static_cast<double>(ProgramTimeline::UnitsPerTick));
 }

@@ -9,8 +9,9 @@ namespace quorvel::realtime {
 // millionths of a clock tick. Two instants are kept: real time from the monotonic clock, and the
 // logical time the game's clock shows. Logical time moves only where a headless replay moves its
 // virtual time (an empty poll steps to the next tick, a blocking read catches up, a tone waits for
-// the one before), and never beyond real time, so a recorded session replays with the same clock
-// readings.
+// the one before), so a recorded session replays with the same clock readings. It runs ahead of
+// real time only where the YieldPoint puts off a wait that has nothing to show, and then only
+// until the game next waits, shows or takes a key.
 //
 // A replay being watched may run real time faster than the monotonic clock, or stop it. Each
 // change re-bases real time on the instant it is made, so neither time ever jumps; in live play

@@ -28,8 +28,18 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
     return *remaining <= 0;
 }
 
+void YieldPoint::catchUp() {
+    for (long long left = 0;
+         !timeline_.paused() && (left = timeline_.nanosecondsUntil(timeline_.logical())) > 0;) {
+        host_.sleep(left);
+        if (afterEvents_)
+            afterEvents_();
+    }
+}
+
 void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
                       const PlayState* untilPause) {
+    catchUp();
     std::optional<long long> remaining;
     while (!waitIsOver(untilUnits, untilKey, untilPause, remaining)) {
         std::optional<long long> sleep = remaining;
@@ -41,7 +51,15 @@ void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
     }
 }
 
+void YieldPoint::waitUnseen(long long untilUnits) {
+    if (timeline_.atPlayingPace() && !host_.pictureWaiting() &&
+        untilUnits - timeline_.real() <= LongestRunAheadUnits)
+        return;
+    wait(untilUnits, false);
+}
+
 void YieldPoint::showBeforeWork() {
+    catchUp();
     host_.takeEvents();
     host_.present(true);
 }

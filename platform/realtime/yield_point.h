@@ -4,12 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/realtime/program_timeline.h"
+
 namespace quorvel::realtime {
 
 class Host;
 class KeyQueue;
 class PlayState;
-class ProgramTimeline;
 
 // The one place where the game yields to its backend. Every wait of the game passes through it:
 // a key read and a clock read (PacedKeySource, PacedClock), a tone's wait for the tone before it
@@ -34,6 +35,14 @@ class YieldPoint {
     // them.
     void wait(std::optional<long long> untilUnits, bool untilKey,
               const PlayState* untilPause = nullptr);
+    // A wait for time alone (a tone's for the tone before it), put off while there is nothing new
+    // to show: the game runs on ahead of real time, by at most LongestRunAheadUnits, until it next
+    // waits, shows what it drew or takes a key, and real time catches up there first. A sweep of
+    // tones then costs a wake-up or two instead of one a tone, with the same pictures at the same
+    // moments: the game drew nothing between its tones, and each tone is queued with the moment it
+    // is to start. Only at the playing pace; a replay watched faster or paused waits every wait.
+    void waitUnseen(long long untilUnits);
+    static constexpr long long LongestRunAheadUnits = 2 * ProgramTimeline::UnitsPerTick;
     // The game is about to be held by work outside it (a drawing command): what it drew is shown
     // now.
     void showBeforeWork();
@@ -47,6 +56,8 @@ class YieldPoint {
     void callAfterEvents(std::function<void()> call) { afterEvents_ = std::move(call); }
 
   private:
+    // Sleeps, showing nothing, until real time reaches the logical time a put-off wait left.
+    void catchUp();
     bool waitIsOver(std::optional<long long> untilUnits, bool untilKey, const PlayState* untilPause,
                     std::optional<long long>& remaining) const;
 

@@ -29,6 +29,7 @@ class PageHost final : public realtime::Host {
 
     void takeEvents() override;
     std::optional<long long> present(bool atOnce) override;
+    bool pictureWaiting() const override { return presentedVersion_ != screen_.shownVersion(); }
     void sleep(std::optional<long long> nanoseconds) override;
 
   private:

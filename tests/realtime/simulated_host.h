@@ -42,6 +42,8 @@ class SimulatedHost final : public Host {
     std::function<void()> beforeEvents;
     std::function<void()> onPresent;
     std::function<void()> onOtherEvent;
+    // Whether a present would show something new; without it, always.
+    std::function<bool()> pictureWaitingCheck;
 
     void takeEvents() override {
         if (beforeEvents)
@@ -59,6 +61,7 @@ class SimulatedHost final : public Host {
             onPresent();
         return std::nullopt;
     }
+    bool pictureWaiting() const override { return !pictureWaitingCheck || pictureWaitingCheck(); }
     void sleep(std::optional<long long> timeout) override {
         ++sleeps;
         endlessSleeps += !timeout;

@@ -1,8 +1,9 @@
-// While a falling block rests in its row, the window and the page sleep through the step instead
-// of waking at every clock tick to find no key. Whole games are played on the real-time layer over
-// a simulated backend twice, once sleeping through rests and once woken at every tick, with the
-// same key presses: the player must see the same pictures at the same moments and hear the same
-// tones, and the session must record the same.
+// The window and the page wake the game as seldom as they can: while a falling block rests in its
+// row they sleep through the step instead of waking at every clock tick to find no key, and a
+// tone's wait for the tone before it that has nothing to show is put off until the game next
+// waits. Whole games are played on the real-time layer over a simulated backend twice, once so and
+// once woken at every tick and every tone, with the same key presses: the player must see the same
+// pictures at the same moments and hear the same tones, and the session must record the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,7 +64,8 @@ class HeardTones final : public ToneSink {
     std::vector<std::string> tones;
 };
 
-// Counts the sleeps taken in polls, and the polls that left the game's clock ahead of real time.
+// Counts the sleeps taken in polls, and the reads that waited yet left the game's clock ahead of
+// real time.
 class CountedPolls final : public KeySource {
   public:
     CountedPolls(KeySource& keys, const SimulatedHost& host, const ProgramTimeline& timeline)
@@ -73,7 +75,10 @@ class CountedPolls final : public KeySource {
         std::optional<std::string> key = keys_.takeKey(wait);
         if (wait == KeyWait::Poll)
             sleeps += host_.sleeps - before;
-        clockAhead += timeline_.logical() > timeline_.real();
+        // A poll that found a key queued takes it at once, even ahead of real time; one that
+        // waited has let real time catch up.
+        if (!key || wait == KeyWait::Block)
+            clockAhead += timeline_.logical() > timeline_.real();
         return key;
     }
     int sleeps = 0;
@@ -90,7 +95,9 @@ struct Session {
     std::vector<std::string> pictures;
     std::vector<std::string> tones;
     std::string recording;
-    // The sleeps of the polls in a game in play: the game's end polls tick by tick either way.
+    // The sleeps in a game in play, and those of its polls: the game's end polls tick by tick
+    // either way.
+    int sleeps = 0;
     int pollSleeps = 0;
 };
 
@@ -102,9 +109,10 @@ std::string pictureDigest(const PageScreen& screen) {
 }
 
 // Plays one game from its start to the main menu after it.
-// A press of no key loses the player.
+// A press of no key loses the player. Woken seldom, the game sleeps through rests and puts off
+// the waits that have nothing to show; otherwise it is woken at every tick and every tone.
 Session play(const std::vector<SimulatedHost::Press>& presses, long long startTick,
-             bool sleepThroughRests) {
+             bool wokenSeldom) {
     KeyQueue queue;
     SimulatedHost host(queue, presses);
     ProgramTimeline timeline(startTick, [&] { return host.now; });
@@ -124,7 +132,7 @@ Session play(const std::vector<SimulatedHost::Press>& presses, long long startTi
     PageScreen screen(memory);
     InProcessCommandRunner commandRunner(screen, memory);
     NoPrinter printer;
-    PlayNotice* notice = sleepThroughRests ? static_cast<PlayNotice*>(&play) : &tickByTick;
+    PlayNotice* notice = wokenSeldom ? static_cast<PlayNotice*>(&play) : &tickByTick;
     Program program(
         Platform{screen, keyboard, clock, random, speaker, printer, commandRunner, notice});
     quorvel::testing::fillSyntheticAssets(program);
@@ -132,6 +140,8 @@ Session play(const std::vector<SimulatedHost::Press>& presses, long long startTi
     Session session;
     std::string lastPicture;
     std::uint64_t lastVersion = ~0ull;
+    if (wokenSeldom)
+        host.pictureWaitingCheck = [&] { return screen.shownVersion() != lastVersion; };
     host.onPresent = [&] {
         if (screen.shownVersion() == lastVersion)
             return;
@@ -141,22 +151,26 @@ Session play(const std::vector<SimulatedHost::Press>& presses, long long startTi
             session.pictures.push_back(picture + " at " + std::to_string(host.now));
         lastPicture = picture;
     };
+    int pollSleepsBefore = 0;
     int sleepsBefore = 0;
     play.callOnChange([&](bool playing) {
-        if (playing)
-            sleepsBefore = counted.sleeps;
-        else
-            session.pollSleeps += counted.sleeps - sleepsBefore;
+        if (playing) {
+            pollSleepsBefore = counted.sleeps;
+            sleepsBefore = host.sleeps;
+        } else {
+            session.pollSleeps += counted.sleeps - pollSleepsBefore;
+            session.sleeps += host.sleeps - sleepsBefore;
+        }
     });
     host.onOtherEvent = [&] { play.wantPause(); };
     startGame(program);
     session.tones = heard.tones;
     session.recording = recording::recordingText(log.recording());
-    EXPECT_EQ(counted.clockAhead, 0) << "polls that left the clock ahead of real time";
+    EXPECT_EQ(counted.clockAhead, 0) << "reads that left the clock ahead of real time";
     return session;
 }
 
-// The sessions played asleep through rests and awake at every tick, after checking that the
+// The sessions played woken seldom and woken at every tick and tone, after checking that the
 // player could not tell them apart.
 std::pair<Session, Session> expectSameSession(const std::vector<SimulatedHost::Press>& presses,
                                               long long startTick) {
@@ -188,9 +202,16 @@ std::vector<SimulatedHost::Press> steering(long long from, long long to, long lo
 
 TEST(Resting, ABlockLeftToFallWakesTheGameOnceAStepInsteadOfAtEveryTick) {
     const auto [asleep, awake] = expectSameSession({EscapeLeavesTheEnd}, 300000);
-    // A step of the default pace is four ticks.
-    EXPECT_LE(asleep.pollSleeps * 4, awake.pollSleeps)
+    // A step of the default pace is four ticks; a poll after a sweep of tones first lets real time
+    // catch up.
+    EXPECT_LE(asleep.pollSleeps * 3, awake.pollSleeps)
         << asleep.pollSleeps << " sleeps against " << awake.pollSleeps;
+    // Tones with nothing drawn between them are waited for many at a time: the 81 tones of a
+    // sweep, 0.1 tick apiece, twenty at a time. The tones of a landing wait one by one, since
+    // each comes with a new picture.
+    EXPECT_LE((asleep.sleeps - asleep.pollSleeps) * 3, awake.sleeps - awake.pollSleeps)
+        << asleep.sleeps - asleep.pollSleeps << " sleeps for tones against "
+        << awake.sleeps - awake.pollSleeps;
 }
 
 TEST(Resting, SleepingThroughARestShowsAndSoundsAndRecordsWhatWakingAtEveryTickDoes) {
@@ -250,6 +271,35 @@ TEST(Resting, AKeyFoundAfterALateWakeIsTakenBeforeTheRestEnds) {
     };
     EXPECT_EQ(keys.takeKey(KeyWait::Poll), "k");
     EXPECT_EQ(timeline.wholeTicks(), 1003);
+}
+
+// A wait with nothing to show is put off only so far, and what the game shows after it, or the
+// work it hands to a drawing command, waits for real time to catch up first.
+TEST(PutOffWaits, RealTimeCatchesUpBeforeAnythingIsShownAndTheGameRunsAheadOnlySoFar) {
+    KeyQueue queue;
+    SimulatedHost host(queue);
+    ProgramTimeline timeline(1000, [&] { return host.now; });
+    YieldPoint yield(timeline, host, queue);
+    bool pictureWaiting = false;
+    host.pictureWaitingCheck = [&] { return pictureWaiting; };
+    long long presentedAt = -1;
+    host.onPresent = [&] { presentedAt = host.now; };
+    const long long start = host.now;
+    const long long oneTick = ProgramTimeline::UnitsPerTick;
+
+    yield.waitUnseen(timeline.logical() + oneTick);
+    EXPECT_EQ(host.sleeps, 0) << "nothing to show: put off";
+    timeline.advanceTo(timeline.logical() + oneTick);
+    yield.waitUnseen(timeline.logical() + YieldPoint::LongestRunAheadUnits);
+    EXPECT_GT(host.sleeps, 0) << "no further ahead than LongestRunAheadUnits";
+    EXPECT_GE(timeline.real(), timeline.logical() + YieldPoint::LongestRunAheadUnits);
+
+    timeline.advanceTo(timeline.real() + oneTick);
+    pictureWaiting = true;
+    yield.showBeforeWork();
+    EXPECT_GE(timeline.real(), timeline.logical()) << "shown only once real time caught up";
+    EXPECT_EQ(presentedAt, host.now);
+    EXPECT_GT(presentedAt, start);
 }
 
 }  // namespace
