@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/realtime/key_log.h"
 #include "platform/realtime/key_queue.h"
@@ -15,9 +14,6 @@ namespace quorvel::realtime {
 namespace {
 
 constexpr long long UnitsPerTick = ProgramTimeline::UnitsPerTick;
-
-// A rest longer than this is slept through this many ticks at a time.
-constexpr long long LongestRestTicks = 1092;  // about a minute
 
 long long startOfTick(long long units) {
     return units / UnitsPerTick * UnitsPerTick;
@@ -40,23 +36,6 @@ void PacedKeySource::passTimeTo(long long units) {
     timeline_.advanceTo(units);
 }
 
-long long PacedKeySource::restEnd(long long tick) {
-    const std::optional<PlayState::Rest>& rest = play_.rest();
-    if (!rest)
-        return tick;
-    // The first tick whose clock reading ends the rest, reckoned as the game reckons it.
-    const long long first = tick / UnitsPerTick;
-    for (long long at = first; at < first + LongestRestTicks; ++at) {
-        if (!(secondsBetween(rest->since, secondsForTick(at)) < rest->seconds)) {
-            // Ending at the next tick, the rest is over for the game as soon as it reads the clock.
-            if (at == first)
-                play_.endRest();
-            return at * UnitsPerTick;
-        }
-    }
-    return (first + LongestRestTicks) * UnitsPerTick;
-}
-
 std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
     if (onKeyboardRead_)
         onKeyboardRead_();
@@ -74,7 +53,7 @@ std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
     // Tick by tick, this poll would end at the next tick. While the block rests, every poll up to
     // the rest's end would find nothing, so one sleep serves them all, ended early by a key or a
     // pause.
-    long long until = restEnd(timeline_.nextTick());
+    long long until = play_.restEnd(timeline_.nextTick());
     for (const PlayState* pause = &play_;; pause = nullptr) {
         yield_.wait(until, true, pause);
         if (pause == nullptr || !queue_.empty() || !play_.pauseDue())

@@ -20,7 +20,7 @@ class YieldPoint;
 // spins, no key and no tick is late, and the clock moves exactly as a headless replay of the
 // recorded session moves it. A pause the PlayState has due comes as an ESC at a poll.
 //
-// While the falling block rests (PlayState::rest()), an empty poll sleeps until the rest ends or
+// While the falling block rests (PlayState::restEnd()), an empty poll sleeps until the rest ends or
 // a key or a pause comes, and steps the clock to where polling tick by tick would have left it
 // when the game next acts: a game woken once a step instead of at every tick sees the same.
 class PacedKeySource final : public KeySource {
@@ -38,9 +38,6 @@ class PacedKeySource final : public KeySource {
     std::optional<std::string> takeQueued();
     // Moves logical time on to the instant; an earlier one changes nothing.
     void passTimeTo(long long units);
-    // The instant at which a poll that would wait for the tick at `tick` may end instead: the end
-    // of the block's rest, or the tick itself when nothing rests.
-    long long restEnd(long long tick);
 
     ProgramTimeline& timeline_;
     KeyQueue& queue_;

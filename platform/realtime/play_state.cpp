@@ -1,5 +1,8 @@
 #include "platform/realtime/play_state.h"
 
+#include "platform/clock.h"
+#include "platform/realtime/program_timeline.h"
+
 namespace quorvel::realtime {
 
 void PlayState::notePlaying(bool playing) {
@@ -10,6 +13,29 @@ void PlayState::notePlaying(bool playing) {
     playing_ = playing;
     if (onChange_)
         onChange_(playing);
+}
+
+namespace {
+
+// A rest longer than this is slept through this many ticks at a time.
+constexpr long long LongestRestTicks = 1092;  // about a minute
+
+}  // namespace
+
+long long PlayState::restEnd(long long tick) {
+    if (!rest_)
+        return tick;
+    constexpr long long UnitsPerTick = ProgramTimeline::UnitsPerTick;
+    const long long first = tick / UnitsPerTick;
+    for (long long at = first; at < first + LongestRestTicks; ++at) {
+        // Reckoned as the game reckons it.
+        if (!(secondsBetween(rest_->since, secondsForTick(at)) < rest_->seconds)) {
+            if (at == first)
+                rest_.reset();
+            return at * UnitsPerTick;
+        }
+    }
+    return (first + LongestRestTicks) * UnitsPerTick;
 }
 
 bool PlayState::takeDuePause() {

@@ -17,17 +17,14 @@ namespace quorvel::realtime {
 // It also keeps the falling block's rest, so that a poll can sleep through it.
 class PlayState final : public PlayNotice {
   public:
-    // The falling block's rest: it ends at the first clock reading `seconds` after `since`.
-    struct Rest {
-        float since;
-        float seconds;
-    };
-
     void notePlaying(bool playing) override;
     bool playing() const { return playing_; }
     void noteResting(float since, float seconds) override { rest_ = Rest{since, seconds}; }
-    const std::optional<Rest>& rest() const { return rest_; }
-    void endRest() { rest_.reset(); }
+    // The instant (in units of ProgramTimeline) at which a poll that would wait for the tick at
+    // `tick` may end instead: the start of the first tick whose clock reading ends the rest, or
+    // the tick itself when nothing rests. A rest that ends there is over for the game as soon as
+    // it reads the clock, and is forgotten.
+    long long restEnd(long long tick);
     // Called with the new value whenever it changes.
     void callOnChange(std::function<void(bool)> call) { onChange_ = std::move(call); }
 
@@ -44,6 +41,11 @@ class PlayState final : public PlayNotice {
   private:
     bool playing_ = false;
     bool pauseWanted_ = false;
+    // The falling block's rest: it ends at the first clock reading `seconds` after `since`.
+    struct Rest {
+        float since;
+        float seconds;
+    };
     std::optional<Rest> rest_;
     std::function<void(bool)> onChange_;
 };

@@ -28,23 +28,21 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
     return *remaining <= 0;
 }
 
-void YieldPoint::catchUp() {
-    for (long long left = 0;
-         !timeline_.paused() && (left = timeline_.nanosecondsUntil(timeline_.logical())) > 0;) {
-        host_.sleep(left);
-        if (afterEvents_)
-            afterEvents_();
-    }
-}
-
 void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
                       const PlayState* untilPause) {
-    catchUp();
     std::optional<long long> remaining;
-    while (!waitIsOver(untilUnits, untilKey, untilPause, remaining)) {
-        std::optional<long long> sleep = remaining;
-        if (std::optional<long long> due = host_.present(false))
-            sleep = sleep ? std::min(*sleep, *due) : *due;
+    for (;;) {
+        // Where a put-off wait left logical time ahead, real time catches up first, showing
+        // nothing and ending for nothing.
+        std::optional<long long> sleep =
+            timeline_.paused() ? 0 : timeline_.nanosecondsUntil(timeline_.logical());
+        if (*sleep <= 0) {
+            if (waitIsOver(untilUnits, untilKey, untilPause, remaining))
+                return;
+            sleep = remaining;
+            if (std::optional<long long> due = host_.present(false))
+                sleep = sleep ? std::min(*sleep, *due) : *due;
+        }
         host_.sleep(sleep);
         if (afterEvents_)
             afterEvents_();
@@ -59,7 +57,8 @@ void YieldPoint::waitUnseen(long long untilUnits) {
 }
 
 void YieldPoint::showBeforeWork() {
-    catchUp();
+    // Only real time's catching up: the wait is over as soon as it has.
+    wait(timeline_.logical(), false);
     host_.takeEvents();
     host_.present(true);
 }

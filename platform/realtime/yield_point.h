@@ -56,8 +56,6 @@ class YieldPoint {
     void callAfterEvents(std::function<void()> call) { afterEvents_ = std::move(call); }
 
   private:
-    // Sleeps, showing nothing, until real time reaches the logical time a put-off wait left.
-    void catchUp();
     bool waitIsOver(std::optional<long long> untilUnits, bool untilKey, const PlayState* untilPause,
                     std::optional<long long>& remaining) const;
 

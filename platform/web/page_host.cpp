@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "platform/page_screen.h"
 #include "platform/png_writer.h"
@@ -15,6 +16,20 @@
 
 namespace quorvel::web {
 
+namespace {
+
+// The canvas takes bytes R, G, B, A in memory order.
+constexpr std::array<std::uint32_t, 16> CanvasColours = [] {
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::uint32_t rgb = PaletteRgb[i];
+        colours[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    }
+    return colours;
+}();
+
+}  // namespace
+
 std::optional<long long> PageHost::present(bool) {
     // The browser paints the canvas at its own refresh, so the picture is never put off here.
     if (presentedVersion_ == screen_.shownVersion())
@@ -24,34 +39,30 @@ std::optional<long long> PageHost::present(bool) {
     // Only what differs from the page last presented is converted and sent: while a block falls
     // that is a few dozen pixels of the 224000.
     std::optional<PageArea> area;
-    if (presented_.empty()) {
-        presented_.resize(PageBytes);
-        picture_.resize(PageBytes);
+    if (!presented_) {
+        presented_ = std::make_unique<Colour[]>(PageBytes);
+        picture_ = std::make_unique<std::uint32_t[]>(PageBytes);
         area = PageArea{0, 0, ScreenWidth, ScreenHeight};
     } else {
-        area = changedArea(std::span<const Colour, PageBytes>(presented_.data(), PageBytes), shown);
+        area = changedArea(std::span<const Colour, PageBytes>(presented_.get(), PageBytes), shown);
     }
     if (!area)
         return std::nullopt;
-    // The canvas takes bytes R, G, B, A in memory order.
-    static const std::array<std::uint32_t, 16> canvasColours = [] {
-        std::array<std::uint32_t, 16> colours{};
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            const std::uint32_t rgb = PaletteRgb[i];
-            colours[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-        }
-        return colours;
-    }();
     for (int y = area->top; y < area->bottom; ++y) {
-        const std::size_t from = static_cast<std::size_t>(y) * ScreenWidth + area->left;
-        const std::size_t to = static_cast<std::size_t>(y) * ScreenWidth + area->right;
-        std::transform(shown.begin() + from, shown.begin() + to, picture_.begin() + from,
-                       [](Colour colour) { return canvasColours[colour & 15]; });
-        std::copy(shown.begin() + from, shown.begin() + to, presented_.begin() + from);
+        for (std::size_t i = static_cast<std::size_t>(y) * ScreenWidth + area->left,
+                         end = static_cast<std::size_t>(y) * ScreenWidth + area->right;
+             i < end; ++i) {
+            picture_[i] = CanvasColours[shown[i] & 15];
+            presented_[i] = shown[i];
+        }
     }
-    page::showPicture(picture_.data(), area->left, area->top, area->right - area->left,
+    page::showPicture(picture_.get(), area->left, area->top, area->right - area->left,
                       area->bottom - area->top);
     return std::nullopt;
+}
+
+bool PageHost::pictureWaiting() const {
+    return presentedVersion_ != screen_.shownVersion();
 }
 
 void PageHost::takeEvents() {

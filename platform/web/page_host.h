@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/image.h"
 #include "platform/realtime/host.h"
@@ -29,7 +29,7 @@ class PageHost final : public realtime::Host {
 
     void takeEvents() override;
     std::optional<long long> present(bool atOnce) override;
-    bool pictureWaiting() const override { return presentedVersion_ != screen_.shownVersion(); }
+    bool pictureWaiting() const override;
     void sleep(std::optional<long long> nanoseconds) override;
 
   private:
@@ -38,8 +38,8 @@ class PageHost final : public realtime::Host {
     realtime::PlayState& play_;
     std::optional<std::uint64_t> presentedVersion_;
     // The page as last presented, in colour indices, and the canvas's copy of it in RGBA.
-    std::vector<Colour> presented_;
-    std::vector<std::uint32_t> picture_;
+    std::unique_ptr<Colour[]> presented_;
+    std::unique_ptr<std::uint32_t[]> picture_;
 };
 
 }  // namespace quorvel::web
