@@ -134,7 +134,6 @@ TEST(Replay, ThePlayersKeysSteerItsPaceAndNeverReachTheGame) {
         int pace;
         double realTime;  // what watching it takes
         bool audible;
-        std::optional<double> focusLostAt = std::nullopt;
     };
     const std::vector<Steering> cases{
         {"8x", pressed({{0, Right}, {0, Right}, {0, Right}, {1, "1"}, {2, Down}, {3, "x"}}), 8,
@@ -144,20 +143,13 @@ TEST(Replay, ThePlayersKeysSteerItsPaceAndNeverReachTheGame) {
         {"2x, back to 1x", pressed({{0, Right}, {0, Left}, {0, Left}, {0, "-"}}), 1, length, true},
         {"paused for a minute", pressed({{10, " "}, {40, "5"}, {41, Right}, {42, Left}, {70, "p"}}),
          1, length + 60e9, true},
-        {"paused by a lost player", pressed({{40, "P"}}), 1, length + 30e9, true, 10.0},
+        // A press of no key is the window losing the keyboard.
+        {"paused by a lost player", pressed({{10, ""}, {40, "P"}}), 1, length + 30e9, true},
     };
     for (const Steering& steering : cases) {
         SCOPED_TRACE(steering.name);
         WatchedReplay watched(recording, steering.presses);
-        if (steering.focusLostAt) {
-            const long long lostAt = 7 * Second + std::llround(*steering.focusLostAt * 1e9);
-            watched.host.beforeEvents = [&watched, lostAt] {
-                if (watched.host.now >= lostAt) {
-                    watched.play.wantPause();
-                    watched.host.beforeEvents = nullptr;
-                }
-            };
-        }
+        watched.host.onOtherEvent = [&watched] { watched.play.wantPause(); };
         watched.runToHandOver();
 
         EXPECT_EQ(watched.trace, headless.trace);
