@@ -28,6 +28,7 @@
 #include "platform/realtime/yield_point.h"
 #include "platform/recording/recording_text.h"
 #include "stores/program.h"
+#include "tests/realtime/no_printer.h"
 #include "tests/realtime/simulated_host.h"
 #include "tests/support/test_machine.h"
 
@@ -35,13 +36,9 @@ namespace quorvel::realtime {
 namespace {
 
 using testing::Millisecond;
+using testing::NoPrinter;
 using testing::Second;
 using testing::SimulatedHost;
-
-class NoPrinter final : public Printer {
-  public:
-    void printLine(std::string_view) override {}
-};
 
 // The notice of a backend that never sleeps through a rest: it is told that a game is in play,
 // and nothing of the rests.

@@ -19,6 +19,7 @@
 #include "platform/realtime/program_timeline.h"
 #include "platform/realtime/yield_point.h"
 #include "stores/program.h"
+#include "tests/realtime/no_printer.h"
 #include "tests/realtime/simulated_host.h"
 #include "tests/support/test_machine.h"
 
@@ -26,13 +27,9 @@ namespace quorvel::realtime {
 namespace {
 
 using testing::Millisecond;
+using testing::NoPrinter;
 using testing::Second;
 using testing::SimulatedHost;
-
-class NoPrinter final : public Printer {
-  public:
-    void printLine(std::string_view) override {}
-};
 
 // The blocks standing in the shown Tank: a cell holds one when its lowest right pixel is not
 // the black of a blank cell (every digit picture is yellow there).

@@ -39,6 +39,7 @@
 #include "platform/recording/recording.h"
 #include "platform/recording/recording_keys.h"
 #include "stores/program.h"
+#include "tests/realtime/no_printer.h"
 #include "tests/realtime/simulated_host.h"
 
 namespace quorvel::realtime::testing {
@@ -153,11 +154,6 @@ class TracedSpeaker final : public Speaker {
     Speaker& speaker_;
     std::function<long long()> now_;
     Trace& trace_;
-};
-
-class NoPrinter final : public Printer {
-  public:
-    void printLine(std::string_view) override {}
 };
 
 // The tones handed to the sound device.
