@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/decimal_text.h"
+#include "services/decimal_text.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/standard_stream.h"
+#include "machine/standard_stream.h"
 
 namespace quorvel {
 

@@ -15,7 +15,7 @@
 #include "app/run_export.h"
 #include "app/run_headless.h"
 #include "app/run_share.h"
-#include "platform/posix_command_runner.h"
+#include "machine/drawing_command_system.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "assets/placed_text.h"
-#include "drawing/program_drawing.h"
 #include "game/game_screen.h"
+#include "program/program_drawing.h"
 #include "screens/configuration_screen.h"
 #include "screens/contribution_screen.h"
 #include "screens/help_screen.h"

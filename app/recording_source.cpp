@@ -3,9 +3,9 @@
 #include <cmath>
 #include <variant>
 
-#include "platform/headless/script.h"
-#include "platform/recording/recording_code.h"
-#include "platform/recording/recording_text.h"
+#include "backends/headless/script.h"
+#include "recording/recording_code.h"
+#include "recording/recording_text.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/recording/recording.h"
+#include "recording/recording.h"
 
 namespace quorvel {
 

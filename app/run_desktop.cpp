@@ -9,13 +9,14 @@
 #include "app/error_line.h"
 #include "app/recording_source.h"
 #include "app/run_program.h"
-#include "platform/desktop/desktop_machine.h"
-#include "platform/desktop/quit_signals.h"
-#include "platform/desktop/remembered_window.h"
-#include "platform/desktop/replay_title.h"
-#include "platform/desktop/sdl_video.h"
-#include "platform/desktop/time_of_day.h"
-#include "platform/executable_location.h"
+#include "backends/desktop/desktop_machine.h"
+#include "backends/desktop/quit_signals.h"
+#include "backends/desktop/remembered_window.h"
+#include "backends/desktop/replay_title.h"
+#include "backends/desktop/sdl_video.h"
+#include "backends/desktop/time_of_day.h"
+#include "machine/drawing_command_system.h"
+#include "machine/executable_location.h"
 
 namespace quorvel {
 

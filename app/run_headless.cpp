@@ -2,8 +2,9 @@
 
 #include "app/error_line.h"
 #include "app/run_program.h"
-#include "platform/executable_location.h"
-#include "platform/headless/headless_machine.h"
+#include "backends/headless/headless_machine.h"
+#include "machine/drawing_command_system.h"
+#include "machine/executable_location.h"
 
 namespace quorvel {
 

@@ -2,8 +2,8 @@
 
 #include "app/error_line.h"
 #include "app/start_up.h"
-#include "platform/program_end.h"
-#include "stores/program.h"
+#include "program/program.h"
+#include "services/program_end.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/platform.h"
+#include "services/platform.h"
 
 namespace quorvel {
 

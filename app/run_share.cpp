@@ -6,7 +6,7 @@
 
 #include "app/error_line.h"
 #include "app/recording_source.h"
-#include "platform/recording/recording_code.h"
+#include "recording/recording_code.h"
 
 namespace quorvel {
 

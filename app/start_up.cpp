@@ -1,8 +1,8 @@
 #include "app/start_up.h"
 
 #include "app/main_menu.h"
+#include "program/program.h"
 #include "screens/title_screen.h"
-#include "stores/program.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 
 #include "app/error_line.h"
 #include "app/run_desktop.h"
-#include "platform/executable_location.h"
+#include "machine/executable_location.h"
 
 namespace quorvel {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/run_program.h"
-#include "platform/realtime/recording_log.h"
-#include "platform/web/web_machine.h"
+#include "backends/web/web_machine.h"
+#include "realtime/recording_log.h"
 
 int main() {
     static std::unique_ptr<quorvel::realtime::RecordingLog> log;

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/command_runner.h"
-#include "platform/image.h"
-#include "platform/screen.h"
+#include "services/command_runner.h"
+#include "services/image.h"
+#include "services/screen.h"
 
 namespace quorvel {
 

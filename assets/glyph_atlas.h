@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "platform/command_runner.h"
-#include "platform/image.h"
-#include "platform/screen.h"
+#include "services/command_runner.h"
+#include "services/image.h"
+#include "services/screen.h"
 
 namespace quorvel {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "assets/glyph_atlas.h"
-#include "platform/screen.h"
+#include "services/screen.h"
 
 namespace quorvel {
 

@@ -7,10 +7,10 @@
 #include "game/pick_digit.h"
 #include "game/settlement_playback.h"
 #include "game/tank_drawing.h"
-#include "platform/clock.h"
-#include "platform/key_codes.h"
+#include "program/program.h"
 #include "rules/block_moves.h"
-#include "stores/program.h"
+#include "services/clock.h"
+#include "services/key_codes.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "drawing/program_drawing.h"
+#include "program/program_drawing.h"
 
 namespace quorvel {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "assets/placed_text.h"
-#include "drawing/program_drawing.h"
 #include "game/falling_loop.h"
 #include "game/score_text.h"
+#include "program/program_drawing.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/speaker.h"
+#include "services/speaker.h"
 
 namespace quorvel {
 

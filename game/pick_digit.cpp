@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/random.h"
+#include "services/random.h"
 
 namespace quorvel {
 

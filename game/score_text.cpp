@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/decimal_printing.h"
+#include "services/decimal_printing.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include "game/game_tones.h"
 #include "game/tank_drawing.h"
-#include "stores/program.h"
+#include "program/program.h"
 
 namespace quorvel {
 

@@ -1,8 +1,8 @@
 #include "game/tank_drawing.h"
 
-#include "drawing/program_drawing.h"
 #include "game/score_text.h"
 #include "game/tank_geometry.h"
+#include "program/program_drawing.h"
 
 namespace quorvel {
 

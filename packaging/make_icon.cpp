@@ -2,9 +2,9 @@
 //   make_icon CLIPS-PATH OUTPUT.png
 #include <cstdio>
 
-#include "platform/desktop/window_icon.h"
-#include "platform/png_writer.h"
-#include "platform/program_end.h"
+#include "backends/desktop/window_icon.h"
+#include "machine/png_writer.h"
+#include "services/program_end.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

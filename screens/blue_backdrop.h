@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen.h"
+#include "services/screen.h"
 
 namespace quorvel {
 

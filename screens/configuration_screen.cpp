@@ -4,10 +4,10 @@
 #include <string>
 
 #include "assets/placed_text.h"
-#include "drawing/program_drawing.h"
-#include "platform/key_codes.h"
+#include "program/program_drawing.h"
 #include "screens/blue_backdrop.h"
 #include "screens/setting_texts.h"
+#include "services/key_codes.h"
 
 namespace quorvel {
 

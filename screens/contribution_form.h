@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/printer.h"
+#include "services/printer.h"
 
 namespace quorvel {
 

@@ -1,9 +1,9 @@
 #include "screens/contribution_screen.h"
 
-#include "drawing/program_drawing.h"
-#include "platform/key_codes.h"
+#include "program/program_drawing.h"
 #include "screens/blue_backdrop.h"
 #include "screens/contribution_form.h"
+#include "services/key_codes.h"
 
 namespace quorvel {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "assets/placed_text.h"
-#include "drawing/program_drawing.h"
-#include "platform/key_codes.h"
+#include "program/program_drawing.h"
 #include "screens/blue_backdrop.h"
 #include "screens/help_pages.h"
+#include "services/key_codes.h"
 
 namespace quorvel {
 

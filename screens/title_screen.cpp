@@ -3,7 +3,7 @@
 #include <array>
 
 #include "assets/placed_text.h"
-#include "drawing/program_drawing.h"
+#include "program/program_drawing.h"
 #include "screens/blue_backdrop.h"
 #include "screens/title_logo.h"
 

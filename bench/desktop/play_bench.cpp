@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "app/run_program.h"
-#include "platform/desktop/desktop_machine.h"
-#include "platform/desktop/time_of_day.h"
-#include "platform/program_end.h"
+#include "backends/desktop/desktop_machine.h"
+#include "backends/desktop/time_of_day.h"
+#include "services/program_end.h"
 
 namespace quorvel::desktop {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/desktop/sdl_display.h"
-#include "platform/desktop/sharp_scaler.h"
-#include "platform/page_screen.h"
+#include "backends/desktop/sdl_display.h"
+#include "backends/desktop/sharp_scaler.h"
+#include "page/page_screen.h"
 
 namespace quorvel::desktop {
 namespace {

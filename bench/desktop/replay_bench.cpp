@@ -21,8 +21,8 @@
 
 #include "app/recording_source.h"
 #include "app/run_program.h"
-#include "platform/desktop/desktop_machine.h"
-#include "platform/desktop/time_of_day.h"
+#include "backends/desktop/desktop_machine.h"
+#include "backends/desktop/time_of_day.h"
 
 namespace quorvel::desktop {
 namespace {

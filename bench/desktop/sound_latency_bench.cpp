@@ -17,8 +17,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/desktop/desktop_machine.h"
-#include "platform/desktop/time_of_day.h"
+#include "backends/desktop/desktop_machine.h"
+#include "backends/desktop/time_of_day.h"
 
 namespace quorvel::desktop {
 namespace {

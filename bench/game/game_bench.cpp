@@ -4,19 +4,19 @@
 
 #include <random>
 
+#include "backends/headless/virtual_speaker.h"
+#include "backends/headless/virtual_timeline.h"
 #include "game/game_screen.h"
 #include "game/settlement_playback.h"
 #include "game/tank_drawing.h"
-#include "platform/file_printer.h"
-#include "platform/headless/virtual_speaker.h"
-#include "platform/headless/virtual_timeline.h"
-#include "platform/mt_random.h"
-#include "platform/page_screen.h"
-#include "platform/posix_command_runner.h"
-#include "platform/queued_keyboard.h"
+#include "machine/file_printer.h"
+#include "machine/mt_random.h"
+#include "machine/queued_keyboard.h"
+#include "page/page_screen.h"
+#include "posix/posix_command_runner.h"
+#include "program/program.h"
 #include "rules/elimination_rules.h"
 #include "rules/tank.h"
-#include "stores/program.h"
 
 namespace quorvel {
 namespace {

@@ -1,7 +1,7 @@
 // The cost of the Screen operations the game uses most, per call.
 #include <benchmark/benchmark.h>
 
-#include "platform/page_screen.h"
+#include "page/page_screen.h"
 
 namespace quorvel {
 namespace {

@@ -8,11 +8,11 @@
 #include <new>
 #include <string>
 
-#include "platform/headless/script.h"
-#include "platform/headless/script_key_source.h"
-#include "platform/page_screen.h"
-#include "platform/program_end.h"
-#include "platform/queued_keyboard.h"
+#include "backends/headless/script.h"
+#include "backends/headless/script_key_source.h"
+#include "machine/queued_keyboard.h"
+#include "page/page_screen.h"
+#include "services/program_end.h"
 
 // Counting replacements of the global operator new and delete pair malloc with free themselves.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

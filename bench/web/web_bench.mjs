@@ -15,7 +15,7 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
-import {serve} from '../../platform/web/serve.mjs';
+import {serve} from '../../backends/web/serve.mjs';
 import {canvasPixels, differingPixels, launchBrowser, nativeRun} from '../../tests/web/browser_support.mjs';
 
 const [siteArg, nativeArg] = process.argv.slice(2);

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "drawing/program_drawing.h"
-#include "platform/executable_location.h"
-#include "platform/headless/headless_machine.h"
-#include "platform/png_writer.h"
-#include "platform/program_end.h"
+#include "backends/headless/headless_machine.h"
+#include "machine/executable_location.h"
+#include "machine/png_writer.h"
+#include "program/program_drawing.h"
+#include "services/program_end.h"
 
 namespace quorvel {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "platform/headless/script.h"
+#include "backends/headless/script.h"
 #include "tests/app/guarded_run.h"
 #include "tests/support/test_machine.h"
 

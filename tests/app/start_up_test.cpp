@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "platform/program_end.h"
+#include "services/program_end.h"
 #include "tests/app/watching_platform.h"
 
 namespace quorvel {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stores/program.h"
+#include "program/program.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::testing {

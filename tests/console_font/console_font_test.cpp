@@ -1,4 +1,4 @@
-#include "platform/console_font.h"
+#include "page/console_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/announcing_printer.h"
+#include "backends/desktop/announcing_printer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_printer.h"
-#include "platform/program_end.h"
+#include "machine/file_printer.h"
+#include "services/program_end.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::desktop {

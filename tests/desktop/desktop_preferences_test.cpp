@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_preferences.h"
+#include "backends/desktop/desktop_preferences.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "platform/desktop/key_mapping.h"
+#include "backends/desktop/key_mapping.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
+#include "services/key_codes.h"
 
 namespace quorvel::desktop {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/desktop/picture_layout.h"
+#include "backends/desktop/picture_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/desktop/palette_conversion.h"
-#include "platform/png_writer.h"
+#include "backends/desktop/palette_conversion.h"
+#include "machine/png_writer.h"
 
 namespace quorvel::desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop/remembered_window.h"
+#include "backends/desktop/remembered_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_audio.h"
+#include "backends/desktop/sdl_audio.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/realtime/program_timeline.h"
+#include "realtime/program_timeline.h"
 #include "tests/desktop/disk_sound.h"
 #include "tests/support/test_machine.h"
 

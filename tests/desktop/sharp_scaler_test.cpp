@@ -1,4 +1,4 @@
-#include "platform/desktop/sharp_scaler.h"
+#include "backends/desktop/sharp_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/page_screen.h"
-#include "platform/png_writer.h"
+#include "machine/png_writer.h"
+#include "page/page_screen.h"
 
 namespace quorvel::desktop {
 namespace {

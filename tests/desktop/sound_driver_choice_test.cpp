@@ -1,4 +1,4 @@
-#include "platform/desktop/sound_driver_choice.h"
+#include "backends/desktop/sound_driver_choice.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

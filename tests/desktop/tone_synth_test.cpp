@@ -1,4 +1,4 @@
-#include "platform/desktop/tone_synth.h"
+#include "backends/desktop/tone_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/desktop/desktop_preferences.h"
+#include "backends/desktop/desktop_preferences.h"
 #include "tests/desktop/game_window.h"
 
 namespace quorvel {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/start_up.h"
-#include "stores/program.h"
+#include "program/program.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel {

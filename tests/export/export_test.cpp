@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/realtime/tone_synth.h"
+#include "realtime/tone_synth.h"
+#include "services/clock.h"
 #include "tests/export/decoded_export.h"
 #include "tests/support/test_machine.h"
 

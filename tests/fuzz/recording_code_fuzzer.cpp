@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording/recording_code.h"
+#include "recording/recording_code.h"
 
 namespace {
 

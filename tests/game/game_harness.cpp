@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "game/game_screen.h"
-#include "platform/program_end.h"
 #include "rules/tank.h"
+#include "services/program_end.h"
 
 namespace quorvel::testing {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_source.h"
-#include "platform/queued_keyboard.h"
-#include "stores/program.h"
+#include "machine/queued_keyboard.h"
+#include "program/program.h"
+#include "services/key_source.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::testing {

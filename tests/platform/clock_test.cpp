@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/virtual_timeline.h"
+#include "backends/headless/virtual_timeline.h"
 
 namespace quorvel::headless {
 namespace {

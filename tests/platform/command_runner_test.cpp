@@ -8,8 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/page_screen.h"
-#include "platform/posix_command_runner.h"
+#include "machine/plain_command_words.h"
+#include "page/page_screen.h"
+#include "posix/posix_command_runner.h"
 #include "tests/platform/process_end.h"
 #include "tests/support/test_machine.h"
 
@@ -242,14 +243,14 @@ TEST_F(CommandRunnerTest, DrawingCommandsAreNeverLookedUpOnPathNorInTheCurrentFo
 
 TEST(PlainWordsTest, OnlyLinesWithoutShellMeaningSplitIntoWords) {
     using Words = std::vector<std::string>;
-    EXPECT_EQ(PosixCommandRunner::plainWords("STAND /CH:032 /SIZE:00100010 /FC:14 /BGC:01"),
+    EXPECT_EQ(plainCommandWords("STAND /CH:032 /SIZE:00100010 /FC:14 /BGC:01"),
               (Words{"STAND", "/CH:032", "/SIZE:00100010", "/FC:14", "/BGC:01"}));
-    EXPECT_EQ(PosixCommandRunner::plainWords("CLIPS /CLIP:NINE# /FC:00 /BGC:14"),
+    EXPECT_EQ(plainCommandWords("CLIPS /CLIP:NINE# /FC:00 /BGC:14"),
               (Words{"CLIPS", "/CLIP:NINE#", "/FC:00", "/BGC:14"}));
     for (const char* line :
          {"", " ", "STAND ", "STAND  /CH:1", "STAND /?", "STAND #x", "STAND;reboot", "STAND $HOME",
           "STAND >out", "STAND 'a'", "STAND\t/CH:1", "STAND *", "A=1 STAND", "STAND ~"}) {
-        EXPECT_EQ(PosixCommandRunner::plainWords(line), std::nullopt) << line;
+        EXPECT_EQ(plainCommandWords(line), std::nullopt) << line;
     }
 }
 

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/file_printer.h"
-#include "platform/program_end.h"
+#include "machine/file_printer.h"
+#include "services/program_end.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel {

@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "platform/key_codes.h"
-#include "platform/queued_keyboard.h"
+#include "machine/queued_keyboard.h"
+#include "services/key_codes.h"
 
 namespace quorvel {
 namespace {

@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/console_font.h"
-#include "platform/page_screen.h"
+#include "page/console_font.h"
+#include "page/page_screen.h"
 
 namespace quorvel {
 namespace {

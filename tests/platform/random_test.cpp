@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/mt_random.h"
+#include "machine/mt_random.h"
 
 namespace quorvel {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/headless/script.h"
-#include "platform/key_codes.h"
+#include "backends/headless/script.h"
+#include "services/key_codes.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::headless {

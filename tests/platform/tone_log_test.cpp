@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/virtual_speaker.h"
+#include "backends/headless/virtual_speaker.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::headless {

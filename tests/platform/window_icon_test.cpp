@@ -6,7 +6,7 @@
 #include <fstream>
 #include <future>
 
-#include "platform/desktop/window_icon.h"
+#include "backends/desktop/window_icon.h"
 #include "tests/platform/process_end.h"
 #include "tests/support/test_machine.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/printer.h"
+#include "services/printer.h"
 
 namespace quorvel::realtime::testing {
 

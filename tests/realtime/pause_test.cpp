@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/realtime/key_queue.h"
-#include "platform/realtime/paced_key_source.h"
-#include "platform/realtime/play_state.h"
-#include "platform/realtime/program_timeline.h"
-#include "platform/realtime/yield_point.h"
+#include "realtime/key_queue.h"
+#include "realtime/paced_key_source.h"
+#include "realtime/play_state.h"
+#include "realtime/program_timeline.h"
+#include "realtime/yield_point.h"
 #include "tests/realtime/simulated_host.h"
 
 namespace quorvel::realtime {

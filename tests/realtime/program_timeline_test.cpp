@@ -1,11 +1,11 @@
 // A replay's pace: real time runs faster or stands still, and no change of pace moves either time.
-#include "platform/realtime/program_timeline.h"
+#include "realtime/program_timeline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/clock.h"
+#include "services/clock.h"
 
 namespace quorvel::realtime {
 namespace {

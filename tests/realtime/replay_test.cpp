@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/key_codes.h"
+#include "services/key_codes.h"
 #include "tests/realtime/watched_replay.h"
 
 namespace quorvel::realtime {

@@ -1,4 +1,4 @@
-#include "platform/realtime/session_recorder.h"
+#include "realtime/session_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "app/recording_source.h"
-#include "platform/clock.h"
-#include "platform/headless/script.h"
-#include "platform/key_codes.h"
-#include "platform/program_end.h"
-#include "platform/realtime/program_timeline.h"
-#include "platform/recording/recording_text.h"
+#include "backends/headless/script.h"
+#include "realtime/program_timeline.h"
+#include "recording/recording_text.h"
+#include "services/clock.h"
+#include "services/key_codes.h"
+#include "services/program_end.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::realtime {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/program_end.h"
-#include "platform/realtime/host.h"
-#include "platform/realtime/key_queue.h"
+#include "realtime/host.h"
+#include "realtime/key_queue.h"
+#include "services/program_end.h"
 
 namespace quorvel::realtime::testing {
 

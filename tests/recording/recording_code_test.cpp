@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
-#include "platform/recording/recording_code.h"
-#include "platform/recording/recording_keys.h"
+#include "recording/recording_code.h"
+#include "recording/recording_keys.h"
+#include "services/key_codes.h"
 
 namespace quorvel::recording {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/recording_source.h"
-#include "platform/key_codes.h"
-#include "platform/recording/recording_code.h"
-#include "platform/recording/recording_text.h"
+#include "recording/recording_code.h"
+#include "recording/recording_text.h"
+#include "services/key_codes.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel {

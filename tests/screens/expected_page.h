@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "assets/glyph_atlas.h"
-#include "platform/page_memory.h"
-#include "platform/screen.h"
+#include "page/page_memory.h"
+#include "services/screen.h"
 
 namespace quorvel::testing {
 

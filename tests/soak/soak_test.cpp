@@ -5,8 +5,8 @@
 
 #include "app/run_program.h"
 #include "app/start_up.h"
-#include "platform/headless/headless_machine.h"
-#include "stores/program.h"
+#include "backends/headless/headless_machine.h"
+#include "program/program.h"
 #include "tests/soak/random_session.h"
 #include "tests/support/test_machine.h"
 

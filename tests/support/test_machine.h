@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_machine.h"
-#include "stores/program.h"
+#include "backends/headless/headless_machine.h"
+#include "program/program.h"
 
 namespace quorvel::testing {
 

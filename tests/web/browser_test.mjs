@@ -12,7 +12,7 @@ import {join, resolve} from 'node:path';
 
 import {Engines, canvasPixels, check, differingPixels, expect, finishChecks, launchBrowser, nativeRun}
   from './browser_support.mjs';
-import {serve} from '../../platform/web/serve.mjs';
+import {serve} from '../../backends/web/serve.mjs';
 
 const args = process.argv.slice(2);
 let engine = 'chromium';

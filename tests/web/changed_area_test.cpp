@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/web/changed_area.h"
+#include "page/changed_area.h"
+#include "services/screen.h"
 
 namespace quorvel::web {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/decimal_printing.h"
-#include "platform/decimal_text.h"
+#include "services/decimal_printing.h"
+#include "services/decimal_text.h"
 
 namespace quorvel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "assets/digit_clips.h"
 #include "assets/glyph_atlas.h"
-#include "platform/in_process_command_runner.h"
+#include "machine/in_process_command_runner.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel {

@@ -11,7 +11,7 @@ import {dirname, join, resolve} from 'node:path';
 
 import * as support from './browser_support.mjs';
 import {check, expect, finishChecks} from './browser_support.mjs';
-import {serve} from '../../platform/web/serve.mjs';
+import {serve} from '../../backends/web/serve.mjs';
 
 const {canvasPixels, decodePng, differingPixels, nativeRun} = support;
 

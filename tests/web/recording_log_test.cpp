@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
-#include "platform/headless/script_key_source.h"
-#include "platform/headless/virtual_timeline.h"
-#include "platform/page_screen.h"
-#include "platform/queued_keyboard.h"
-#include "platform/realtime/key_queue.h"
-#include "platform/realtime/paced_clock.h"
-#include "platform/realtime/paced_key_source.h"
-#include "platform/realtime/play_state.h"
-#include "platform/realtime/program_timeline.h"
-#include "platform/realtime/recording_log.h"
-#include "platform/realtime/yield_point.h"
-#include "platform/recording/recording_text.h"
+#include "backends/headless/script.h"
+#include "backends/headless/script_key_source.h"
+#include "backends/headless/virtual_timeline.h"
+#include "machine/queued_keyboard.h"
+#include "page/page_screen.h"
+#include "realtime/key_queue.h"
+#include "realtime/paced_clock.h"
+#include "realtime/paced_key_source.h"
+#include "realtime/play_state.h"
+#include "realtime/program_timeline.h"
+#include "realtime/recording_log.h"
+#include "realtime/yield_point.h"
+#include "recording/recording_text.h"
 #include "tests/realtime/simulated_host.h"
 
 namespace quorvel::realtime {

@@ -8,8 +8,8 @@
 
 #include <random>
 
-#include "platform/png_writer.h"
-#include "platform/program_end.h"
+#include "machine/png_writer.h"
+#include "services/program_end.h"
 #include "tests/support/test_machine.h"
 
 // Links the writer of builds without libpng in place of the usual one, and reads what it wrote

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
-#include "platform/web/web_keys.h"
+#include "backends/web/web_keys.h"
+#include "services/key_codes.h"
 
 namespace quorvel::web {
 namespace {

@@ -1,0 +1,53 @@
+#include "backends/desktop/desktop_machine.h"
+
+#include "backends/desktop/replay_title.h"
+
+namespace quorvel::desktop {
+
+namespace {
+
+std::unique_ptr<realtime::SessionRecorder> recorderFor(const DesktopOptions& options) {
+    if (options.recordPath.empty())
+        return nullptr;
+    // An existing recording is replaced only once the window is open (see runDesktop).
+    return std::make_unique<realtime::SessionRecorder>(options.recordPath, options.startTick,
+                                                       realtime::SessionRecorder::Placing::AtBegin);
+}
+
+DisplayOptions displayOptions(const DesktopOptions& options) {
+    DisplayOptions display = options.display;
+    if (options.replay)
+        display.title = windowTitle(realtime::ReplayStatus{});
+    if (!options.toolsDirectory.empty())
+        display.iconCommand = options.toolsDirectory + "/CLIPS";
+    return display;
+}
+
+}  // namespace
+
+DesktopMachine::DesktopMachine(const DesktopOptions& options)
+    : timeline(options.startTick),
+      recorder(options.replay ? nullptr : recorderFor(options)),
+      display(displayOptions(options), video),
+      events(display, screen, keyQueue, playState, options.focusPause),
+      replay(options.replay ? std::make_unique<realtime::ReplayKeySource>(
+                                  timeline, keyQueue, yield, playState, *options.replay, keySource)
+                            : nullptr),
+      audio(options.volume),
+      printer(options.printerPath),
+      announcingPrinter(printer, options.printerPath),
+      posixRunner(screen, memory, options.toolsDirectory) {
+    // Reading the keyboard is where the game has finished whatever run of tones it was making.
+    keySource.callOnKeyboardRead([this] { audio.runEnded(); });
+    if (replay) {
+        replay->callOnKeyboardRead([this] { audio.runEnded(); });
+        replay->callOnStatus([this](const realtime::ReplayStatus& status) {
+            display.setTitle(windowTitle(status));
+        });
+    }
+    // The window answers while a drawing command runs, so closing it or Ctrl+C ends the program
+    // even then.
+    posixRunner.setWhileWaiting([this] { yield.whileWorking(); });
+}
+
+}  // namespace quorvel::desktop

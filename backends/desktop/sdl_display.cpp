@@ -1,0 +1,239 @@
+#include "backends/desktop/sdl_display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "backends/desktop/drawing_path_choice.h"
+#include "backends/desktop/hushed_output.h"
+#include "backends/desktop/window_icon.h"
+#include "machine/png_writer.h"
+#include "page/page_screen.h"
+
+namespace quorvel::desktop {
+
+namespace {
+
+// Room left on the desktop for the window's frame and title bar.
+constexpr int FrameAllowance = 64;
+
+std::optional<SDL_Rect> usableDesktop() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return std::nullopt;
+    return usable;
+}
+
+// The largest whole scale whose window fits the usable desktop; none when SDL cannot tell.
+std::optional<int> fittingScale(bool squarePixels) {
+    const std::optional<SDL_Rect> usable = usableDesktop();
+    if (!usable)
+        return std::nullopt;
+    return defaultScale({usable->w, usable->h - FrameAllowance}, squarePixels);
+}
+
+// A remembered window made to fit the desktop as it is now: no larger than its usable area, and
+// centred when its old place is no longer wholly on it.
+PixelRect fittedWindow(PixelRect window) {
+    window.width = std::max(window.width, 160);
+    window.height = std::max(window.height, 120);
+    const std::optional<SDL_Rect> usable = usableDesktop();
+    if (!usable)
+        return window;
+    window.width = std::min(window.width, usable->w);
+    window.height = std::min(window.height, std::max(120, usable->h - FrameAllowance));
+    const bool onDesktop = window.x >= usable->x && window.y >= usable->y &&
+                           window.x + window.width <= usable->x + usable->w &&
+                           window.y + window.height <= usable->y + usable->h;
+    if (!onDesktop) {
+        window.x = SDL_WINDOWPOS_CENTERED;
+        window.y = SDL_WINDOWPOS_CENTERED;
+    }
+    return window;
+}
+
+void setIcon(SDL_Window* window, const std::string& clipsPath) {
+    if (clipsPath.empty())
+        return;
+    const std::vector<Colour> icon = drawWindowIcon(clipsPath);
+    if (icon.empty())
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WindowIconSize, WindowIconSize, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return;
+    for (int y = 0; y < WindowIconSize; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(
+            static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < WindowIconSize; ++x)
+            row[x] = 0xFF000000u | PaletteRgb[icon[y * WindowIconSize + x] & 15];
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) : title_(options.title) {
+    const bool squarePixels = options.squarePixels;
+    const std::optional<int> fitting = fittingScale(squarePixels);
+    int scale = options.scale.value_or(fitting.value_or(1));
+    if (options.scale && fitting && *options.scale > *fitting) {
+        std::fprintf(stderr, "quorvel: --scale %d does not fit on the desktop; using --scale %d\n",
+                     *options.scale, *fitting);
+        scale = *fitting;
+    }
+    const PixelSize scaled = windowSize(scale, squarePixels);
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scaled.width, scaled.height};
+    if (!options.scale && options.rememberedWindow)
+        windowed_ = fittedWindow(*options.rememberedWindow);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = createWindow(flags);
+    try {
+        path_ = chooseDrawingPath(
+            window_, [&] { return createWindow(flags); }, video, squarePixels);
+    } catch (...) {
+        if (window_ != nullptr)
+            SDL_DestroyWindow(window_);
+        throw;
+    }
+
+    // The mouse has no part in the game; its pointer would only sit on the picture.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_ShowWindow(window_);
+    // Drawing the icon runs the digit command a few times; the window need not wait for it.
+    setIcon(window_, options.iconCommand);
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        noteFrame();
+    }
+
+    SDL_DisplayMode mode{};
+    int hertz = 60;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        hertz = mode.refresh_rate;
+    }
+    refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
+}
+
+// Hidden until the way of drawing is settled, which may take a second window.
+SDL_Window* SdlDisplay::createWindow(Uint32 flags) {
+    HushedOutput hushed;
+    SDL_Window* window = SDL_CreateWindow(title_.c_str(), windowed_.x, windowed_.y, windowed_.width,
+                                          windowed_.height, flags | SDL_WINDOW_HIDDEN);
+    if (window == nullptr)
+        throw NoDisplay{sdlError("cannot open a window")};
+    SDL_SetWindowMinimumSize(window, 160, 120);
+    return window;
+}
+
+SdlDisplay::~SdlDisplay() {
+    path_.reset();
+    SDL_DestroyWindow(window_);
+}
+
+bool SdlDisplay::needsPresent(const PageScreen& screen) const {
+    return windowChanged_ || !presentedOnce_ || screen.shownVersion() != presentedVersion_;
+}
+
+std::optional<long long> SdlDisplay::nanosecondsUntilDue(const PageScreen& screen) const {
+    if (!needsPresent(screen))
+        return std::nullopt;
+    const auto wait = lastPresent_ + refreshInterval_ - Clock::now();
+    return std::max<long long>(0,
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count());
+}
+
+void SdlDisplay::presentIfDue(const PageScreen& screen) {
+    if (needsPresent(screen) && Clock::now() >= lastPresent_ + refreshInterval_)
+        present(screen);
+}
+
+PixelRect SdlDisplay::windowedFrame() const {
+    PixelRect frame = windowed_;
+    if (frame.x != static_cast<int>(SDL_WINDOWPOS_CENTERED))
+        frame.x -= frameLeft_;
+    if (frame.y != static_cast<int>(SDL_WINDOWPOS_CENTERED))
+        frame.y -= frameTop_;
+    return frame;
+}
+
+void SdlDisplay::noteFrame() {
+    int top = 0;
+    int left = 0;
+    if (fullscreen() || SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0)
+        return;
+    frameTop_ = top;
+    frameLeft_ = left;
+}
+
+bool SdlDisplay::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::noteWindowEvent(const SDL_WindowEvent& event) {
+    // What the window would come back to out of full screen.
+    if (event.event == SDL_WINDOWEVENT_MOVED && !fullscreen()) {
+        windowed_.x = event.data1;
+        windowed_.y = event.data2;
+        noteFrame();
+    }
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen()) {
+        windowed_.width = event.data1;
+        windowed_.height = event.data2;
+    }
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            windowChanged_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDisplay::noteTexturesLost() {
+    path_->noteTexturesLost();
+    windowChanged_ = true;
+}
+
+void SdlDisplay::setTitle(const std::string& title) {
+    if (title == title_)
+        return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void SdlDisplay::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowChanged_ = true;
+}
+
+void SdlDisplay::present(const PageScreen& screen) {
+    const bool sent = path_->draw(screen, windowChanged_ || !presentedOnce_);
+    // Even a present that failed counts as done, so that a window that cannot be drawn in is not
+    // retried at every refresh; the next change or window event tries again.
+    presentedVersion_ = screen.shownVersion();
+    presentedOnce_ = true;
+    windowChanged_ = false;
+    lastPresent_ = Clock::now();
+    if (sent)
+        ++presentCount_;
+}
+
+void SdlDisplay::presentIfChanged(const PageScreen& screen) {
+    if (needsPresent(screen))
+        present(screen);
+}
+
+}  // namespace quorvel::desktop
