@@ -6,12 +6,11 @@
 #include "backends/headless/script.h"
 #include "recording/recording_code.h"
 #include "recording/recording_text.h"
+#include "recording/replay_link.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr std::string_view LinkMark = "#replay=";
 
 // What a message shows of a code or link: enough to know it again, never a screenful.
 std::string excerpt(std::string_view text) {
@@ -86,12 +85,8 @@ recording::Recording fromScript(const headless::Script& script, const std::strin
 }  // namespace
 
 recording::Recording loadRecordingSource(const std::string& source) {
-    if (const std::size_t mark = source.find(LinkMark); mark != std::string::npos) {
-        std::string_view code = std::string_view(source).substr(mark + LinkMark.size());
-        // Anything a link's fragment carries after the code is not part of it.
-        code = code.substr(0, code.find('&'));
-        return fromCode(code, source);
-    }
+    if (const std::optional<std::string_view> code = recording::codeInLink(source))
+        return fromCode(*code, source);
     if (recording::looksLikeCode(source))
         return fromCode(source, source);
     headless::Script script;

@@ -7,13 +7,15 @@
 #include "app/error_line.h"
 #include "app/recording_source.h"
 #include "recording/recording_code.h"
+#include "recording/replay_link.h"
 
 namespace quorvel {
 
 int runShare(const CommandLine& commandLine) {
     std::string line;
     try {
-        line = "#replay=" + recording::recordingCode(loadRecordingSource(commandLine.shareSource));
+        line = recording::replayFragment(
+            recording::recordingCode(loadRecordingSource(commandLine.shareSource)));
     } catch (const recording::RecordingError& error) {
         printErrorLine("quorvel: " + error.message);
         return 2;
