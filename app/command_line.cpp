@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "services/decimal_text.h"
+#include "services/start_time.h"
 
 namespace quorvel {
 
@@ -11,9 +12,9 @@ namespace {
 
 double parseSeconds(const std::string& text) {
     const double value = parseDecimal(text).value_or(-1);
-    if (value < 0 || value >= 86400) {
-        throw CommandLineError{"--start-time needs seconds from 0 to below 86400, not '" + text +
-                               "'"};
+    if (!isStartTimeOfDay(value)) {
+        throw CommandLineError{"--start-time needs " + std::string(StartTimeNeeds) + ", not '" +
+                               text + "'"};
     }
     return value;
 }

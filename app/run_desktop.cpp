@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "app/error_line.h"
-#include "app/recording_source.h"
 #include "app/run_program.h"
 #include "backends/desktop/desktop_machine.h"
 #include "backends/desktop/quit_signals.h"
@@ -17,6 +16,7 @@
 #include "backends/desktop/time_of_day.h"
 #include "machine/drawing_command_system.h"
 #include "machine/executable_location.h"
+#include "recording/recording_source.h"
 
 namespace quorvel {
 

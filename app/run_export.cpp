@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "app/error_line.h"
-#include "app/recording_source.h"
 #include "app/run_program.h"
 #include "backends/export/export_file.h"
 #include "backends/export/gif_film.h"
@@ -20,9 +19,11 @@
 #include "machine/executable_location.h"
 #include "machine/output_file.h"
 #include "machine/png_writer.h"
+#include "recording/recording_source.h"
 #include "recording/recording_text.h"
 #include "services/program_end.h"
 #include "services/screen.h"
+#include "services/start_time.h"
 
 namespace quorvel {
 
@@ -136,12 +137,12 @@ int runExport(const CommandLine& commandLine) {
 
     headless::HeadlessOptions options;
     try {
-        options.script = headless::parseScript(recording::recordingText(recording), "replay");
-    } catch (const headless::ScriptError& error) {
+        options.script = scripts::parseScript(recording::recordingText(recording), "replay");
+    } catch (const scripts::ScriptError& error) {
         printErrorLine("quorvel: " + error.message);
         return 2;
     }
-    options.startSeconds = options.script.startSeconds.value_or(43200.0);
+    options.startSeconds = options.script.startSeconds.value_or(DefaultStartSeconds);
     options.printerPath = printerPath(commandLine);
     options.tonesPath = commandLine.tonesPath;
     options.toolsDirectory = ownDirectory();

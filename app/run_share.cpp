@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/error_line.h"
-#include "app/recording_source.h"
 #include "recording/recording_code.h"
+#include "recording/recording_source.h"
 #include "recording/replay_link.h"
 
 namespace quorvel {

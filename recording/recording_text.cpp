@@ -1,6 +1,10 @@
 #include "recording/recording_text.h"
 
+#include <variant>
+
+#include "recording/recording_error_text.h"
 #include "recording/recording_keys.h"
+#include "services/start_time.h"
 
 namespace quorvel::recording {
 
@@ -39,7 +43,8 @@ std::string startSeconds(long long tick) {
 }  // namespace
 
 std::string recordingText(const Recording& recording) {
-    std::string text = std::string(TextHeader) + " (replay it with: quorvel --replay FILE)\n";
+    std::string text = std::string(HeaderName) + std::string(TextVersion) +
+                       " (replay it with: quorvel --replay FILE)\n";
     text += "start-time " + startSeconds(recording.startTick) + "\n";
     for (const Step& step : recording.steps) {
         if (step.waitUnits > 0)
@@ -48,6 +53,59 @@ std::string recordingText(const Recording& recording) {
             text += "key " + keyName(step.key).value_or("?") + "\n";
     }
     return text;
+}
+
+// A recording file is a headless script; older versions recorded one with a shot at the end,
+// which is dropped: a recording writes nothing.
+Recording recordingFromScript(const scripts::Script& script, const std::string& path) {
+    if (script.firstLine.starts_with(HeaderName)) {
+        const std::string_view rest = std::string_view(script.firstLine).substr(HeaderName.size());
+        const std::string_view version = rest.substr(0, rest.find(' '));
+        if (version != TextVersion) {
+            throw RecordingError{path + ": a recording of version " + excerpt(version) +
+                                 ", which this program cannot play"};
+        }
+    }
+    Recording result;
+    result.startTick = startTickOf(script.startSeconds.value_or(DefaultStartSeconds));
+    long long waiting = 0;
+    // A file of long key lines could hold far more keys than a recording may: refused as soon as
+    // it shows, before they take up memory.
+    auto add = [&](Step step) {
+        if (result.steps.size() == MostSteps) {
+            throw RecordingError{path + ": the recording holds more than 1,000,000 steps"};
+        }
+        result.steps.push_back(std::move(step));
+    };
+    auto addWait = [&](long long units) {
+        if (waiting > 0)
+            add({waiting, ""});
+        waiting = units;
+    };
+    for (const scripts::ScriptCommand& command : script.commands) {
+        if (const auto* keys = std::get_if<scripts::QueueKeys>(&command)) {
+            for (std::string_view rest = keys->keys; !rest.empty();) {
+                const std::string_view key = scripts::firstKey(rest);
+                rest.remove_prefix(key.size());
+                add({waiting, std::string(key)});
+                waiting = 0;
+            }
+        } else if (const auto* wait = std::get_if<scripts::Wait>(&command)) {
+            // As the headless keyboard counts a wait: each line on its own, since a poll's
+            // last tick may end past it.
+            addWait(std::llround(wait->seconds / TickSeconds * UnitsPerTick));
+        } else if (std::holds_alternative<scripts::Break>(command)) {
+            throw RecordingError{path + ": a recording cannot hold break"};
+        }
+        // A shot is dropped.
+    }
+    addWait(0);
+    try {
+        checkRecording(result);
+    } catch (const RecordingError& error) {
+        throw RecordingError{path + ": " + error.message};
+    }
+    return result;
 }
 
 }  // namespace quorvel::recording

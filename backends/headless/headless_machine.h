@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "backends/headless/script.h"
 #include "backends/headless/script_key_source.h"
 #include "backends/headless/virtual_speaker.h"
 #include "backends/headless/virtual_timeline.h"
@@ -13,13 +12,15 @@
 #include "machine/queued_keyboard.h"
 #include "page/page_memory.h"
 #include "page/page_screen.h"
+#include "script/script.h"
 #include "services/platform.h"
+#include "services/start_time.h"
 
 namespace quorvel::headless {
 
 struct HeadlessOptions {
-    Script script;
-    double startSeconds = 43200.0;
+    scripts::Script script;
+    double startSeconds = DefaultStartSeconds;
     std::string printerPath = "quorvel-printer.txt";
     std::string tonesPath;  // no tone log when empty
     std::string toolsDirectory;

@@ -8,7 +8,14 @@
 
 namespace quorvel::headless {
 
-ScriptKeySource::ScriptKeySource(Script script, VirtualTimeline& timeline, const PageScreen& screen)
+using scripts::firstKey;
+using scripts::QueueKeys;
+using scripts::ScriptCommand;
+using scripts::Shot;
+using scripts::Wait;
+
+ScriptKeySource::ScriptKeySource(scripts::Script script, VirtualTimeline& timeline,
+                                 const PageScreen& screen)
     : script_(std::move(script)), timeline_(timeline), screen_(screen) {}
 
 std::optional<std::string> ScriptKeySource::takeKey(KeyWait wait) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "backends/headless/script.h"
 #include "backends/headless/virtual_timeline.h"
+#include "script/script.h"
 #include "services/key_source.h"
 
 namespace quorvel {
@@ -20,14 +20,14 @@ namespace quorvel::headless {
 // pass. An exhausted script ends the program as Ctrl+Break does.
 class ScriptKeySource final : public KeySource {
   public:
-    ScriptKeySource(Script script, VirtualTimeline& timeline, const PageScreen& screen);
+    ScriptKeySource(scripts::Script script, VirtualTimeline& timeline, const PageScreen& screen);
 
     std::optional<std::string> takeKey(KeyWait wait) override;
 
   private:
     void runNextCommand();
 
-    Script script_;
+    scripts::Script script_;
     std::size_t next_ = 0;
     // The keys of the key line being typed that the game has not read yet. Only an empty queue
     // lets the next command run, so the queue never holds more than one line's keys, and those

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "services/clock.h"
+#include "services/start_time.h"
 
 namespace quorvel::headless {
 
@@ -16,7 +17,7 @@ class VirtualTimeline {
 
     // Time starts at the beginning of the tick that holds startSeconds.
     explicit VirtualTimeline(double startSeconds)
-        : now_(static_cast<long long>(std::floor(startSeconds / TickSeconds)) * UnitsPerTick) {}
+        : now_(startTickOf(startSeconds) * UnitsPerTick) {}
 
     long long now() const { return now_; }
     void advanceTo(long long units) {

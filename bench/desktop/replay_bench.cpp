@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/recording_source.h"
 #include "app/run_program.h"
 #include "backends/desktop/desktop_machine.h"
 #include "backends/desktop/time_of_day.h"
+#include "recording/recording_source.h"
 
 namespace quorvel::desktop {
 namespace {

@@ -8,10 +8,10 @@
 #include <new>
 #include <string>
 
-#include "backends/headless/script.h"
 #include "backends/headless/script_key_source.h"
 #include "machine/queued_keyboard.h"
 #include "page/page_screen.h"
+#include "script/script.h"
 #include "services/program_end.h"
 
 // Counting replacements of the global operator new and delete pair malloc with free themselves.
@@ -71,7 +71,7 @@ void typeKeyLine(benchmark::State& state, const char* name) {
         const long long before = liveBytes.load();
         peakBytes.store(before);
         VirtualTimeline timeline(43200.0);
-        ScriptKeySource source(parseScript(text, "bench"), timeline, screen);
+        ScriptKeySource source(scripts::parseScript(text, "bench"), timeline, screen);
         QueuedKeyboard keyboard(source);
         long long taken = 0;
         try {

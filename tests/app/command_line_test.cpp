@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <set>
+#include <string>
 
 #include "app/command_line.h"
+#include "services/start_time.h"
 
 namespace quorvel {
 namespace {
@@ -139,6 +142,17 @@ TEST(CommandLineTest, TheUsageNamesExactlyTheOptionsTaken) {
     EXPECT_FALSE(known("--sclae"));
     // The scale is of the 4:3 picture, not of the page.
     EXPECT_NE(usage.find("multiple of 640 x 480"), std::string::npos);
+}
+
+// The usage names the start times the program takes and the one it takes by default.
+TEST(CommandLineTest, TheUsageNamesTheStartTimesTaken) {
+    const std::string usage = usageText();
+    EXPECT_NE(usage.find("from 0 to below 86400"), std::string::npos);
+    EXPECT_NE(usage.find("(default " + std::to_string(static_cast<int>(DefaultStartSeconds)) + ")"),
+              std::string::npos);
+    EXPECT_NE(std::string(StartTimeNeeds).find("from 0 to below 86400"), std::string::npos);
+    EXPECT_FALSE(isStartTimeOfDay(86400.0));
+    EXPECT_TRUE(isStartTimeOfDay(std::nextafter(86400.0, 0.0)));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "backends/headless/script.h"
+#include "script/script.h"
 #include "tests/app/guarded_run.h"
 #include "tests/support/test_machine.h"
 
@@ -27,7 +27,7 @@ using testing::TemporaryFolder;
 TEST(HostileInputTest, AScriptThatIsNoScriptFileIsRefusedBeforeStartUp) {
     TemporaryFolder folder;
     const std::string huge = folder.file("huge.txt");
-    std::ofstream(huge) << std::string(headless::LargestScriptBytes + 1, '\n');
+    std::ofstream(huge) << std::string(scripts::LargestScriptBytes + 1, '\n');
     // No writer ever opens it: waiting for one would hang the program for good.
     const std::string fifo = folder.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backends/headless/script.h"
+#include "script/script.h"
 #include "services/key_codes.h"
 #include "tests/support/test_machine.h"
 
-namespace quorvel::headless {
+namespace quorvel::scripts {
 namespace {
 
 TEST(ScriptTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
@@ -134,4 +134,4 @@ TEST(ScriptTest, AWaitMayLastFromNoTimeToAWholeDay) {
 }
 
 }  // namespace
-}  // namespace quorvel::headless
+}  // namespace quorvel::scripts

@@ -138,7 +138,7 @@ TEST(ReplayFidelity, ARecordedSessionReplaysHeadlessWithTheSameClockReadings) {
 
     std::vector<std::string> replayLog;
     {
-        headless::Script script = headless::loadScript(recordPath);
+        scripts::Script script = scripts::loadScript(recordPath);
         headless::VirtualTimeline timeline(script.startSeconds.value());
         PageMemory memory;
         PageScreen screen(memory);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/recording_source.h"
-#include "backends/headless/script.h"
 #include "realtime/program_timeline.h"
+#include "recording/recording_source.h"
 #include "recording/recording_text.h"
+#include "script/script.h"
 #include "services/clock.h"
 #include "services/key_codes.h"
 #include "services/program_end.h"
@@ -61,7 +61,8 @@ TEST(SessionRecorder, TheFileIsTheRecordingsTextAtEveryStep) {
             isWhole();
         }
     }
-    EXPECT_TRUE(readFile(path).starts_with(std::string(recording::TextHeader) + " "));
+    EXPECT_TRUE(readFile(path).starts_with(std::string(recording::HeaderName) +
+                                           std::string(recording::TextVersion) + " "));
     EXPECT_EQ(readFile(path).find("shot"), std::string::npos);
 }
 
@@ -73,10 +74,10 @@ TEST(SessionRecorder, AnIdleSpellLongerThanAStepsWaitIsSplit) {
     recorder.timePassed(Tick);
     recorder.timePassed(threeDays);
     recorder.keyTaken("x");
-    const headless::Script script = headless::parseScript(readFile(path), path);
+    const scripts::Script script = scripts::parseScript(readFile(path), path);
     long long total = 0;
-    for (const headless::ScriptCommand& command : script.commands) {
-        if (const auto* wait = std::get_if<headless::Wait>(&command))
+    for (const scripts::ScriptCommand& command : script.commands) {
+        if (const auto* wait = std::get_if<scripts::Wait>(&command))
             total += std::llround(wait->seconds / TickSeconds * Tick);
     }
     EXPECT_EQ(total, threeDays + Tick);

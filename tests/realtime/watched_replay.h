@@ -15,7 +15,6 @@
 
 #include "app/run_program.h"
 #include "app/start_up.h"
-#include "backends/headless/script.h"
 #include "backends/headless/script_key_source.h"
 #include "backends/headless/virtual_speaker.h"
 #include "backends/headless/virtual_timeline.h"
@@ -36,6 +35,7 @@
 #include "realtime/yield_point.h"
 #include "recording/recording.h"
 #include "recording/recording_keys.h"
+#include "script/script.h"
 #include "services/clock.h"
 #include "services/key_source.h"
 #include "services/program_end.h"
@@ -49,20 +49,20 @@ constexpr long long UnitsPerTick = ProgramTimeline::UnitsPerTick;
 // The recording a headless script of start-time, wait and key lines stands for: every key a step
 // of its own, after the time waited before it, and every other wait a step of its own.
 inline recording::Recording recordingOf(std::string_view scriptText) {
-    const headless::Script script = headless::parseScript(scriptText, "recording");
+    const scripts::Script script = scripts::parseScript(scriptText, "recording");
     recording::Recording recording;
     recording.startTick =
         static_cast<long long>(std::floor(script.startSeconds.value_or(43200.0) / TickSeconds));
     long long waited = 0;
-    for (const headless::ScriptCommand& command : script.commands) {
-        if (const auto* wait = std::get_if<headless::Wait>(&command)) {
+    for (const scripts::ScriptCommand& command : script.commands) {
+        if (const auto* wait = std::get_if<scripts::Wait>(&command)) {
             // Each wait line a step of its own, as the headless keyboard takes them.
             if (waited > 0)
                 recording.steps.push_back({waited, ""});
             waited = std::llround(wait->seconds / TickSeconds * UnitsPerTick);
-        } else if (const auto* keys = std::get_if<headless::QueueKeys>(&command)) {
+        } else if (const auto* keys = std::get_if<scripts::QueueKeys>(&command)) {
             for (std::string_view rest = keys->keys; !rest.empty();) {
-                const std::string_view key = headless::firstKey(rest);
+                const std::string_view key = scripts::firstKey(rest);
                 recording.steps.push_back({waited, std::string(key)});
                 waited = 0;
                 rest.remove_prefix(key.size());
@@ -76,7 +76,7 @@ inline recording::Recording recordingOf(std::string_view scriptText) {
 
 // The headless script of a recording, as the headless program would be given it: waits to a
 // thousandth of a nanosecond, which brings each back to the same millionth of a tick.
-inline headless::Script scriptOf(const recording::Recording& recording) {
+inline scripts::Script scriptOf(const recording::Recording& recording) {
     auto seconds = [](double value) {
         char text[64];
         std::snprintf(text, sizeof text, "%.12f", value);
@@ -93,7 +93,7 @@ inline headless::Script scriptOf(const recording::Recording& recording) {
         if (!step.key.empty())
             text += "key " + *recording::keyName(step.key) + "\n";
     }
-    return headless::parseScript(text, "replayed");
+    return scripts::parseScript(text, "replayed");
 }
 
 using Trace = std::vector<std::string>;
@@ -172,7 +172,7 @@ struct HeadlessRun {
 // The headless program on the recording's script, to its end.
 inline HeadlessRun headlessRun(const recording::Recording& recording) {
     HeadlessRun run;
-    headless::Script script = scriptOf(recording);
+    scripts::Script script = scriptOf(recording);
     headless::VirtualTimeline timeline(*script.startSeconds);
     PageMemory memory;
     PageScreen screen(memory);

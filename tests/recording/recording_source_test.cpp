@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/recording_source.h"
 #include "recording/recording_code.h"
+#include "recording/recording_source.h"
 #include "recording/recording_text.h"
 #include "services/key_codes.h"
 #include "tests/support/test_machine.h"

@@ -30,7 +30,7 @@ struct SessionOutcome {
 
 SessionOutcome playInProcess(const RandomSession& session, const TemporaryFolder& folder) {
     headless::HeadlessOptions options;
-    options.script = headless::parseScript(session.script, "soak");
+    options.script = scripts::parseScript(session.script, "soak");
     options.startSeconds = session.startSeconds;
     options.printerPath = folder.file("printer.txt");
     options.tonesPath = folder.file("tones.txt");

@@ -36,7 +36,7 @@ TestMachine::TestMachine(std::string_view script, double startSeconds)
       printerPath(folder + "/printer.txt"),
       tonesPath(folder + "/tones.txt") {
     headless::HeadlessOptions options;
-    options.script = headless::parseScript(script, "test-script");
+    options.script = scripts::parseScript(script, "test-script");
     options.startSeconds = startSeconds;
     options.printerPath = printerPath;
     options.tonesPath = tonesPath;

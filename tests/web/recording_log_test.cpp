@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/script.h"
 #include "backends/headless/script_key_source.h"
 #include "backends/headless/virtual_timeline.h"
 #include "machine/queued_keyboard.h"
@@ -21,6 +20,7 @@
 #include "realtime/recording_log.h"
 #include "realtime/yield_point.h"
 #include "recording/recording_text.h"
+#include "script/script.h"
 #include "tests/realtime/simulated_host.h"
 
 namespace quorvel::realtime {
@@ -95,8 +95,8 @@ TEST(RecordingLog, APacedSessionReplaysHeadlessFromItsTextWithTheSameReadings) {
         EXPECT_EQ(log.lastKey(), "q");
         EXPECT_EQ(log.recording(), recorded) << "taking the recording changed the log";
 
-        headless::Script script =
-            headless::parseScript(recording::recordingText(recorded), "recording");
+        scripts::Script script =
+            scripts::parseScript(recording::recordingText(recorded), "recording");
         headless::VirtualTimeline timeline(script.startSeconds.value());
         PageMemory memory;
         PageScreen screen(memory);

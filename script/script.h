@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace quorvel::headless {
+namespace quorvel::scripts {
 
 // One line of a headless script.
 struct QueueKeys {
@@ -54,4 +54,4 @@ inline constexpr std::size_t LargestScriptBytes = 16 * 1024 * 1024;
 // LargestScriptBytes are ScriptErrors too.
 Script loadScript(const std::string& path);
 
-}  // namespace quorvel::headless
+}  // namespace quorvel::scripts

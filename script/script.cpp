@@ -1,4 +1,4 @@
-#include "backends/headless/script.h"
+#include "script/script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,9 @@
 
 #include "services/decimal_text.h"
 #include "services/key_codes.h"
+#include "services/start_time.h"
 
-namespace quorvel::headless {
+namespace quorvel::scripts {
 
 namespace {
 
@@ -132,9 +133,8 @@ ScriptCommand parseLine(std::string_view line) {
 
 double parseStartTime(const std::vector<std::string_view>& parts) {
     const double seconds = parts.size() == 2 ? parseDecimal(parts[1]).value_or(-1) : -1;
-    if (!(seconds >= 0 && seconds < 86400)) {
-        throw std::string("start-time needs seconds from 0 to below 86400");
-    }
+    if (!isStartTimeOfDay(seconds))
+        throw "start-time needs " + std::string(StartTimeNeeds);
     return seconds;
 }
 
@@ -239,4 +239,4 @@ std::string_view firstKey(std::string_view keys) {
     return keys.substr(0, !keys.empty() && keys[0] == '\0' ? 2 : 1);
 }
 
-}  // namespace quorvel::headless
+}  // namespace quorvel::scripts
