@@ -13,7 +13,7 @@ namespace quorvel::desktop {
 // Runs drawing commands so that the window never waits for them. A command holds the game, so
 // what the game drew before it is on view before it starts (start-up's "Please Wait....." before
 // the first of its drawing commands); while it runs, the runner it wraps calls back every few
-// milliseconds (see run_desktop.cpp), and the window's events are handled then, so it keeps its
+// milliseconds (see app/run_window.cpp), and the window's events are handled then, so it keeps its
 // picture and takes keys.
 class PresentingCommandRunner final : public CommandRunner {
   public:

@@ -54,6 +54,20 @@ TEST_F(ProgramExitTest, CommandLineErrorsPrintOneLineAndExitTwo) {
     EXPECT_EQ(runQuorvel({"--version"}).status, 0);
 }
 
+// Run by hand, the export program says in one line what it is for instead of naming a window it
+// does not have.
+TEST_F(ProgramExitTest, TheExportProgramOnItsOwnSaysWhatItIsFor) {
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{}, {"--scale", "2"}, {"--replay", "Q1.x"}}) {
+        testing::RunResult result = testing::runOwnProgram("quorvel-export", arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.standardError.rfind("quorvel-export: ", 0), 0u) << result.standardError;
+        EXPECT_NE(result.standardError.find("--export FILE"), std::string::npos);
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1);
+    }
+    EXPECT_EQ(testing::runOwnProgram("quorvel-export", {"--version"}).status, 0);
+}
+
 TEST_F(ProgramExitTest, AScreenshotThatCannotBeWrittenIsReportedWithStatusOne) {
     testing::RunResult result = runScript("key x\nshot /nonexistent/dir/menu.png\n");
     EXPECT_EQ(result.status, 1);

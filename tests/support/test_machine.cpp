@@ -130,10 +130,13 @@ const char* quorvelBinary() {
     return QUORVEL_BINARY;
 }
 
-RunResult runQuorvel(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+namespace {
+
+RunResult runBinary(const std::string& binary, const std::vector<std::string>& arguments,
+                    const std::string& workingFolder) {
     TemporaryFolder scratch;
     const std::string errorPath = scratch.file("stderr.txt");
-    std::vector<std::string> words{QUORVEL_BINARY};
+    std::vector<std::string> words{binary};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = nullTerminated(words);
 
@@ -154,6 +157,16 @@ RunResult runQuorvel(const std::vector<std::string>& arguments, const std::strin
     posix_spawn_file_actions_destroy(&actions);
     result.standardError = readFile(errorPath);
     return result;
+}
+
+}  // namespace
+
+RunResult runQuorvel(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+    return runBinary(QUORVEL_BINARY, arguments, workingFolder);
+}
+
+RunResult runOwnProgram(const std::string& name, const std::vector<std::string>& arguments) {
+    return runBinary(std::string(QUORVEL_TEST_TOOLS_DIR) + "/" + name, arguments, "");
 }
 
 }  // namespace quorvel::testing

@@ -55,6 +55,8 @@ struct RunResult {
 };
 RunResult runQuorvel(const std::vector<std::string>& arguments,
                      const std::string& workingFolder = "");
+// The same for one of the programs beside the drawing commands, such as "quorvel-export".
+RunResult runOwnProgram(const std::string& name, const std::vector<std::string>& arguments);
 
 // A temporary folder that is removed with the object.
 struct TemporaryFolder {

@@ -1,4 +1,4 @@
-#include "app/run_desktop.h"
+#include "app/run_window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +36,7 @@ struct DisplayLossHandled {
 
 }  // namespace
 
-int runDesktop(const CommandLine& commandLine) {
+int runWindow(const CommandLine& commandLine) {
     desktop::DesktopOptions options;
     // A recording that cannot be watched is said before any window opens.
     if (!commandLine.replaySource.empty()) {

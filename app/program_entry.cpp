@@ -1,3 +1,5 @@
+#include "app/program_entry.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,10 +11,7 @@
 
 #include <unistd.h>
 
-#include "app/command_line.h"
 #include "app/error_line.h"
-#include "app/run_desktop.h"
-#include "app/run_export.h"
 #include "app/run_headless.h"
 #include "app/run_share.h"
 #include "machine/drawing_command_system.h"
@@ -64,28 +63,32 @@ int printOut(std::string_view text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace quorvel {
+
+int runCommandLine(int argc, char** argv, const ProgramEntries& entries) {
     installHandlers();
-    quorvel::CommandLine commandLine;
+    CommandLine commandLine;
     try {
-        commandLine = quorvel::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const quorvel::CommandLineError& error) {
+        commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const CommandLineError& error) {
         // One line naming the option, its control bytes made printable.
-        std::string line = quorvel::commandLineErrorText(error);
+        std::string line = commandLineErrorText(error);
         if (!line.empty() && line.back() == '\n')
             line.pop_back();
-        quorvel::printErrorLine(line);
+        printErrorLine(line);
         return 2;
     }
     if (commandLine.help)
-        return printOut(quorvel::usageText());
+        return printOut(usageText());
     if (commandLine.version)
         return printOut(std::string("quorvel ") + QUORVEL_VERSION + "\n");
     if (!commandLine.shareSource.empty())
-        return quorvel::runShare(commandLine);
+        return runShare(commandLine);
     if (!commandLine.exportPaths.empty())
-        return quorvel::runExport(commandLine);
+        return entries.exportReplay(commandLine);
     if (commandLine.headless)
-        return quorvel::runHeadless(commandLine);
-    return quorvel::runDesktop(commandLine);
+        return runHeadless(commandLine);
+    return entries.window(commandLine);
 }
+
+}  // namespace quorvel
