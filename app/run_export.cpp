@@ -21,6 +21,7 @@
 #include "machine/png_writer.h"
 #include "recording/recording_source.h"
 #include "recording/recording_text.h"
+#include "services/excerpt.h"
 #include "services/program_end.h"
 #include "services/screen.h"
 #include "services/start_time.h"
@@ -52,13 +53,6 @@ std::optional<ExportKind> kindOf(std::string_view path) {
     if (ending == "rec")
         return ExportKind::Recording;
     return std::nullopt;
-}
-
-// The one file a name stands for, however it is spelt: two names of it would race to replace it.
-std::string fileKey(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::path(path).lexically_normal().string() : resolved.string();
 }
 
 // The export program lives beside the drawing commands.
@@ -113,7 +107,8 @@ int runExport(const CommandLine& commandLine) {
                            ": not a file this can write; name it .gif, .wav, .png or .rec");
             return 2;
         }
-        const std::string key = fileKey(path);
+        // Two names of one file would race to replace it.
+        const std::string key = exports::exportTarget(path);
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
             printErrorLine("quorvel: --export " + path + ": that file is named twice");
             return 2;
@@ -128,7 +123,7 @@ int runExport(const CommandLine& commandLine) {
         printErrorLine("quorvel: " + error.message);
         return 2;
     }
-    const std::string tooLong = "quorvel: " + commandLine.replaySource +
+    const std::string tooLong = "quorvel: " + excerpt(commandLine.replaySource) +
                                 ": the replay lasts more than the 2 hours an export may hold";
     if (recording::totalUnits(recording) > exports::LongestExportUnits) {
         printErrorLine(tooLong);
@@ -189,8 +184,10 @@ int runExport(const CommandLine& commandLine) {
                     break;
             }
         }
+        std::vector<exports::ExportFile*> whole;
         for (const auto& file : files)
-            file->commit();
+            whole.push_back(file.get());
+        exports::commitAll(whole);
         return 0;
     });
 }

@@ -8,14 +8,20 @@
 #include "recording/recording_code.h"
 #include "recording/recording_source.h"
 #include "recording/replay_link.h"
+#include "services/excerpt.h"
 
 namespace quorvel {
 
 int runShare(const CommandLine& commandLine) {
     std::string line;
     try {
-        line = recording::replayFragment(
-            recording::recordingCode(loadRecordingSource(commandLine.shareSource)));
+        const recording::Recording recording = loadRecordingSource(commandLine.shareSource);
+        try {
+            line = recording::replayFragment(recording::shareableCode(recording));
+        } catch (const recording::RecordingError& error) {
+            throw recording::RecordingError{excerpt(commandLine.shareSource) + ": " +
+                                            error.message};
+        }
     } catch (const recording::RecordingError& error) {
         printErrorLine("quorvel: " + error.message);
         return 2;

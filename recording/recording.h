@@ -39,10 +39,13 @@ struct RecordingError {
 inline constexpr std::size_t MostSteps = 1'000'000;
 inline constexpr long long UnitsPerTick = 1'000'000;
 inline constexpr long long LongestUnits = TicksPerDay * UnitsPerTick;  // a whole day
-// One step's wait: what one line of a headless script can hold, so that a recording's file
-// holds each step in one wait line.
+// One step's wait: 86,000 s, within what one line of a headless script can hold, so that a
+// recording's file holds each step in one wait line. It is the 86,000 s themselves, rounded to
+// the nearest unit as a script's wait is, so that a wait of exactly that long is one a recording
+// may hold. A clock tick is 65536 / 1193182 s.
+inline constexpr long long LongestStepSeconds = 86'000;
 inline constexpr long long LongestStepUnits =
-    static_cast<long long>(86000.0 / TickSeconds) * UnitsPerTick;
+    (LongestStepSeconds * 1'193'182 * UnitsPerTick + 65'536 / 2) / 65'536;
 inline constexpr std::size_t LongestCode = 1024 * 1024;  // characters of a code
 
 // The whole time the session lasted in the game's keyboard reads.

@@ -89,9 +89,6 @@ enum class Fault { CutShort, Damaged, TooLong, OutsideTheDay, TooManySteps, Long
 }
 
 std::vector<std::uint8_t> fromBase64url(std::string_view text) {
-    // One digit alone cannot end a whole byte.
-    if (text.size() % 4 == 1)
-        cutShort();
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 3 / 4);
     std::uint32_t group = 0;
@@ -109,6 +106,10 @@ std::vector<std::uint8_t> fromBase64url(std::string_view text) {
             group &= (1u << bits) - 1;
         }
     }
+    // Every digit is one of the alphabet's, so a code that ends half way through a byte was cut
+    // there: one digit alone cannot end a whole byte.
+    if (text.size() % 4 == 1)
+        cutShort();
     // The bits a last partial digit leaves over are zero in every code this program writes.
     if (group != 0)
         damaged();
@@ -186,6 +187,15 @@ std::string recordingCode(const Recording& recording) {
     for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<std::uint8_t>(check >> shift));
     return std::string(CodePrefix) + base64url(bytes);
+}
+
+std::string shareableCode(const Recording& recording) {
+    std::string code = recordingCode(recording);
+    if (code.size() > LongestCode) {
+        throw RecordingError{"the recording is too long for a link: its code would be longer "
+                             "than the 1,048,576 characters a replay link may hold"};
+    }
+    return code;
 }
 
 Recording parseRecordingCode(std::string_view code) {

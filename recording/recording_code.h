@@ -13,6 +13,10 @@ inline constexpr std::string_view CodePrefix = "Q1.";
 // The recording as a compact, URL-safe code for a link's #replay= fragment.
 std::string recordingCode(const Recording& recording);
 
+// The code of a recording that a link can carry. Throws RecordingError when the code would be
+// longer than LongestCode, which every reader refuses.
+std::string shareableCode(const Recording& recording);
+
 // Reads a code. Throws RecordingError when it is cut short, damaged, of an unknown version, over
 // LongestCode, or holds what checkRecording refuses.
 Recording parseRecordingCode(std::string_view code);

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "recording/recording_error_text.h"
 #include "recording/recording_keys.h"
+#include "services/excerpt.h"
 #include "services/start_time.h"
 
 namespace quorvel::recording {

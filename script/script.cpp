@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "services/decimal_text.h"
+#include "services/excerpt.h"
 #include "services/key_codes.h"
 #include "services/start_time.h"
 
@@ -67,7 +68,7 @@ QueueKeys parseKeys(std::string_view rest) {
         }
         std::optional<std::string> key = keys::keyFromName(name);
         if (!key)
-            throw "unknown key '" + std::string(name) + "'";
+            throw "unknown key '" + excerpt(name) + "'";
         command.keys += *key;
     }
     if (command.keys.empty())
@@ -107,8 +108,7 @@ ScriptCommand parseLine(std::string_view line) {
             throw std::string("wait needs one number of seconds");
         const double seconds = parseDecimal(parts[1]).value_or(-1);
         if (seconds < 0 || seconds > LongestWait) {
-            throw "wait needs a number of seconds from 0 to 86400, not '" + std::string(parts[1]) +
-                "'";
+            throw "wait needs a number of seconds from 0 to 86400, not '" + excerpt(parts[1]) + "'";
         }
         return Wait{seconds};
     }
@@ -128,7 +128,7 @@ ScriptCommand parseLine(std::string_view line) {
             throw std::string("break takes nothing after it");
         return Break{};
     }
-    throw "unknown command '" + std::string(verb) + "'";
+    throw "unknown command '" + excerpt(verb) + "'";
 }
 
 double parseStartTime(const std::vector<std::string_view>& parts) {
@@ -182,7 +182,7 @@ Script parseScript(std::string_view text, std::string_view name) {
     return script;
 }
 
-Script loadScript(const std::string& path) {
+std::string readScriptFile(const std::string& path) {
     auto fail = [&](const std::string& reason) { return ScriptError{path + ": " + reason}; };
     // A pipe, a FIFO or a device may never end or never send anything: only a file is a script.
     // Opening a FIFO that has no writer waits for one for ever, so the kind is looked at first by
@@ -232,7 +232,11 @@ Script loadScript(const std::string& path) {
         if (got == 0)
             break;
     }
-    return parseScript(content, path);
+    return content;
+}
+
+Script loadScript(const std::string& path) {
+    return parseScript(readScriptFile(path), path);
 }
 
 std::string_view firstKey(std::string_view keys) {

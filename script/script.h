@@ -50,8 +50,11 @@ Script parseScript(std::string_view text, std::string_view name);
 // takes well under a megabyte), and little enough that an endless stream cannot use up memory.
 inline constexpr std::size_t LargestScriptBytes = 16 * 1024 * 1024;
 
-// Reads the script file; a file that cannot be read, a directory and a file of more than
-// LargestScriptBytes are ScriptErrors too.
+// The text of a script file. A file that cannot be read, a directory, anything but a regular
+// file and a file of more than LargestScriptBytes are ScriptErrors.
+std::string readScriptFile(const std::string& path);
+
+// Reads and parses the script file; what readScriptFile refuses is a ScriptError too.
 Script loadScript(const std::string& path);
 
 }  // namespace quorvel::scripts

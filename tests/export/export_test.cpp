@@ -240,6 +240,7 @@ TEST(ExportFailure, LeavesNoFileBehind) {
         {{"old.gif", "./sub/../old.gif"},
          2,
          "quorvel: --export ./sub/../old.gif: that file is named twice"},
+        {{"new.png", "./new.png"}, 2, "quorvel: --export ./new.png: that file is named twice"},
         {{"old.gif", "missing/sound.wav"},
          1,
          "quorvel: export error: cannot write missing/sound.wav: No such file or directory"},

@@ -122,6 +122,81 @@ TEST(RecordingSource, RefusesWhatNoRecordingHolds) {
         EXPECT_EQ(refusal(c.source), c.reason);
 }
 
+// Codes and links are pasted with blanks and line ends around them, and a mail or chat program
+// saves a link as a file of one line: each is the recording it holds.
+TEST(RecordingSource, TakesACodeAsPeoplePasteAndSaveIt) {
+    TemporaryFolder folder;
+    Recording played;
+    played.startTick = 1234;
+    played.steps = {{3 * recording::UnitsPerTick, "x"}, {recording::UnitsPerTick / 2, ""}};
+    const std::string code = recording::recordingCode(played);
+    writeFile(folder.file("link.txt"), "#replay=" + code + "\n");
+    writeFile(folder.file("address.txt"), "  https://host/games/quorvel/#replay=" + code + "\r\n");
+    writeFile(folder.file("code.txt"), code + "\n");
+    for (const std::string& source :
+         {code + " ", " " + code, "\t" + code + "\r\n", " https://host/#replay=" + code + " ",
+          folder.file("link.txt"), folder.file("address.txt"), folder.file("code.txt")})
+        EXPECT_EQ(loadRecordingSource(source), played) << source;
+}
+
+// Every line that quotes a stranger's text shows at most 40 characters of it, and a code's
+// characters are checked before its length, so a code with a stray character is damaged, not cut
+// short.
+TEST(RecordingSource, QuotesAStrangersTextOnlyInPart) {
+    TemporaryFolder folder;
+    const std::string word(100'000, 'z');
+    writeFile(folder.file("command.rec"), word + " 1\n");
+    writeFile(folder.file("key.rec"), "key " + word + "\n");
+    writeFile(folder.file("damaged.txt"), "#replay=Q1.AAAA*\n");
+    const std::string notAFile = std::string(483, 'Q') + ".rec";
+    const struct {
+        std::string source;
+        std::string reason;
+    } cases[] = {
+        {folder.file("command.rec"),
+         folder.file("command.rec") + ":1: unknown command '" + word.substr(0, 40) + "...'"},
+        {folder.file("key.rec"),
+         folder.file("key.rec") + ":1: unknown key '" + word.substr(0, 40) + "...'"},
+        {notAFile, notAFile.substr(0, 40) + "...: cannot read: File name too long"},
+        {"Q1.AAAA*", "Q1.AAAA*: the replay code is damaged"},
+        {folder.file("damaged.txt"), folder.file("damaged.txt") + ": the replay code is damaged"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.source), c.reason) << c.source.substr(0, 80);
+}
+
+// A step may wait up to the 86,000 s a recording's wait line can hold, and not a millionth of a
+// second more.
+TEST(RecordingSource, TakesWaitsUpToTheirLimitAndNoLonger) {
+    TemporaryFolder folder;
+    for (const char* wait : {"86000", "85999.999", "86000.000001"}) {
+        writeFile(folder.file("wait.rec"), std::string("key x\nwait ") + wait + "\n");
+        const bool within = std::string(wait) != "86000.000001";
+        EXPECT_EQ(refusal(folder.file("wait.rec")),
+                  within ? "accepted"
+                         : folder.file("wait.rec") +
+                               ": the recording holds a wait the game cannot make")
+            << wait;
+    }
+}
+
+// A recording whose code no reader would take is not shared as a link: the refusal names the
+// limit.
+TEST(RecordingSource, ShareRefusesARecordingTooLongForALink) {
+    TemporaryFolder folder;
+    std::string text = "key x\n";
+    for (int i = 0; i < 800'000; ++i)
+        text += "key 1\n";
+    writeFile(folder.file("long.rec"), text);
+    const testing::RunResult result = testing::runQuorvel({"--share", folder.file("long.rec")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.standardError,
+              "quorvel: " + folder.file("long.rec").substr(0, 40) +
+                  (folder.file("long.rec").size() > 40 ? "..." : "") +
+                  ": the recording is too long for a link: its code would be longer than the "
+                  "1,048,576 characters a replay link may hold\n");
+}
+
 // A stranger's code is refused with one line and status 2, and nothing is written.
 TEST(RecordingSource, ShareAndReplayRefuseAHostileCodeWithOneLine) {
     TemporaryFolder folder;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::recording {
+namespace quorvel {
 
 // What a refusal shows of a stranger's text (a code, a link, a version): enough to know it again,
 // never a screenful.
@@ -13,4 +13,4 @@ inline std::string excerpt(std::string_view text) {
     return text.size() <= Shown ? std::string(text) : std::string(text.substr(0, Shown)) + "...";
 }
 
-}  // namespace quorvel::recording
+}  // namespace quorvel
