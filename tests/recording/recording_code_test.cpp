@@ -235,7 +235,7 @@ TEST(RecordingCode, RefusesWhatItsCheckSumCannotCatch) {
 
     for (std::string_view text : {"Q1.", "Q12.", "Q1.AAAA"})
         EXPECT_TRUE(looksLikeCode(text)) << text;
-    for (std::string_view text : {"Q.", "Q1", "Q", "", "q1.", "Q1x.", "R1."})
+    for (std::string_view text : {"Q.", "Q.AAAA", "Q1", "Q", "", "q1.", "Q1x.", "R1."})
         EXPECT_FALSE(looksLikeCode(text)) << text;
 }
 
@@ -269,10 +269,18 @@ TEST(RecordingCode, TakesEachLimitAndRefusesOneMore) {
     ++lastTick.startTick;
     ++day.steps.back().waitUnits;
     ++longestStep.steps.back().waitUnits;
-    EXPECT_EQ(refusal(recordingCode(lastTick)), "the recording starts outside the day");
-    EXPECT_EQ(refusal(recordingCode(day)), "the recording lasts longer than a day");
-    EXPECT_EQ(refusal(recordingCode(longestStep)),
-              "the recording holds a wait the game cannot make");
+    const struct {
+        Recording recording;
+        std::string reason;
+    } oneMore[] = {
+        {lastTick, "the recording starts outside the day"},
+        {day, "the recording lasts longer than a day"},
+        {longestStep, "the recording holds a wait the game cannot make"},
+    };
+    for (const auto& c : oneMore) {
+        EXPECT_EQ(checkRefusal(c.recording), c.reason);
+        EXPECT_EQ(refusal(recordingCode(c.recording)), c.reason);
+    }
 }
 
 TEST(RecordingCode, CodesUpToTheLongestLinkAreShared) {
