@@ -29,7 +29,7 @@ DesktopMachine::DesktopMachine(const DesktopOptions& options)
     : timeline(options.startTick),
       recorder(options.replay ? nullptr : recorderFor(options)),
       display(displayOptions(options), video),
-      events(display, screen, keyQueue, playState, options.focusPause),
+      host(display, screen, keyQueue, playState, options.focusPause),
       replay(options.replay ? std::make_unique<realtime::ReplayKeySource>(
                                   timeline, keyQueue, yield, playState, *options.replay, keySource)
                             : nullptr),

@@ -8,7 +8,7 @@
 #include "backends/desktop/presenting_command_runner.h"
 #include "backends/desktop/sdl_audio.h"
 #include "backends/desktop/sdl_display.h"
-#include "backends/desktop/sdl_events.h"
+#include "backends/desktop/sdl_host.h"
 #include "machine/file_printer.h"
 #include "machine/mt_random.h"
 #include "machine/queued_keyboard.h"
@@ -61,8 +61,8 @@ class DesktopMachine {
     SdlDisplay display;
     realtime::KeyQueue keyQueue;
     realtime::PlayState playState;
-    SdlEvents events;
-    realtime::YieldPoint yield{timeline, events, keyQueue};
+    SdlHost host;
+    realtime::YieldPoint yield{timeline, host, keyQueue};
     realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, recorder.get()};
     // While a replay is watched the keyboard is the replay's, which turns live when the player
     // takes over.
