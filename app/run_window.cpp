@@ -94,13 +94,13 @@ int runWindow(const CommandLine& commandLine) {
         });
         if (!volume.notice.empty())
             std::printf("%s\n", volume.notice.c_str());
-        if (machine->replay)
+        if (machine->core.replay)
             std::printf("%s\n", desktop::replayNotice().c_str());
         std::fflush(stdout);
         // A recording whose game leaves the program stops on its last picture instead.
         std::function<void()> beforeOwnEnd;
-        if (machine->replay)
-            beforeOwnEnd = [&] { machine->replay->programEnded(); };
+        if (machine->core.replay)
+            beforeOwnEnd = [&] { machine->core.replay->programEnded(); };
         // A signal while the window was opening may have come before SDL could take its quit.
         const int status =
             quitSignals.quitAsked() ? 0 : runProgram(machine->platform(), beforeOwnEnd);

@@ -13,9 +13,10 @@ int main() {
     std::unique_ptr<quorvel::web::WebMachine> machine;
     const int status = quorvel::reportingFailures([&] {
         machine = quorvel::web::startPage(log);
-        if (!machine->replay)
+        if (!machine->core.replay)
             return quorvel::runProgram(machine->platform());
-        return quorvel::runProgram(machine->platform(), [&] { machine->replay->programEnded(); });
+        return quorvel::runProgram(machine->platform(),
+                                   [&] { machine->core.replay->programEnded(); });
     });
     quorvel::web::endPage(machine.get(), status);
     return status;

@@ -23,16 +23,16 @@ long long startOfTick(long long units) {
 
 std::optional<std::string> PacedKeySource::takeQueued() {
     std::optional<std::string> key = queue_.pop();
-    if (key && recorder_ != nullptr)
-        recorder_->keyTaken(*key);
+    if (key && log_ != nullptr)
+        log_->keyTaken(*key);
     return key;
 }
 
 void PacedKeySource::passTimeTo(long long units) {
     if (units <= timeline_.logical())
         return;
-    if (recorder_ != nullptr)
-        recorder_->timePassed(units - timeline_.logical());
+    if (log_ != nullptr)
+        log_->timePassed(units - timeline_.logical());
     timeline_.advanceTo(units);
 }
 

@@ -23,11 +23,15 @@ class YieldPoint;
 // While the falling block rests (PlayState::restEnd()), an empty poll sleeps until the rest ends or
 // a key or a pause comes, and steps the clock to where polling tick by tick would have left it
 // when the game next acts: a game woken once a step instead of at every tick sees the same.
+//
+// It also tells the session's log, when there is one, each key it gives and the logical time it
+// moved on before it. Only here is that time moved in a keyboard read, by a known amount, so the
+// log is told where it moves rather than working it out from the timeline afterwards.
 class PacedKeySource final : public KeySource {
   public:
     PacedKeySource(ProgramTimeline& timeline, KeyQueue& queue, YieldPoint& yield, PlayState& play,
-                   KeyLog* recorder)
-        : timeline_(timeline), queue_(queue), yield_(yield), play_(play), recorder_(recorder) {}
+                   KeyLog* log)
+        : timeline_(timeline), queue_(queue), yield_(yield), play_(play), log_(log) {}
 
     std::optional<std::string> takeKey(KeyWait wait) override;
 
@@ -43,7 +47,7 @@ class PacedKeySource final : public KeySource {
     KeyQueue& queue_;
     YieldPoint& yield_;
     PlayState& play_;
-    KeyLog* recorder_;
+    KeyLog* log_;
     std::function<void()> onKeyboardRead_;
 };
 

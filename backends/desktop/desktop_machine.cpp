@@ -26,28 +26,25 @@ DisplayOptions displayOptions(const DesktopOptions& options) {
 }  // namespace
 
 DesktopMachine::DesktopMachine(const DesktopOptions& options)
-    : timeline(options.startTick),
+    : state(options.startTick),
       recorder(options.replay ? nullptr : recorderFor(options)),
       display(displayOptions(options), video),
-      events(display, screen, keyQueue, playState, options.focusPause),
-      replay(options.replay ? std::make_unique<realtime::ReplayKeySource>(
-                                  timeline, keyQueue, yield, playState, *options.replay, keySource)
-                            : nullptr),
+      host(display, state.screen, state.keyQueue, state.playState, options.focusPause),
       audio(options.volume),
+      core(state, host, audio.open() ? &audio : nullptr, recorder.get(), options.replay),
       printer(options.printerPath),
       announcingPrinter(printer, options.printerPath),
-      posixRunner(screen, memory, options.toolsDirectory) {
+      posixRunner(state.screen, state.memory, options.toolsDirectory) {
     // Reading the keyboard is where the game has finished whatever run of tones it was making.
-    keySource.callOnKeyboardRead([this] { audio.runEnded(); });
-    if (replay) {
-        replay->callOnKeyboardRead([this] { audio.runEnded(); });
-        replay->callOnStatus([this](const realtime::ReplayStatus& status) {
+    core.callOnKeyboardRead([this] { audio.runEnded(); });
+    if (core.replay) {
+        core.replay->callOnStatus([this](const realtime::ReplayStatus& status) {
             display.setTitle(windowTitle(status));
         });
     }
     // The window answers while a drawing command runs, so closing it or Ctrl+C ends the program
     // even then.
-    posixRunner.setWhileWaiting([this] { yield.whileWorking(); });
+    posixRunner.setWhileWaiting([this] { core.yield.whileWorking(); });
 }
 
 }  // namespace quorvel::desktop

@@ -8,22 +8,11 @@
 #include "backends/desktop/presenting_command_runner.h"
 #include "backends/desktop/sdl_audio.h"
 #include "backends/desktop/sdl_display.h"
-#include "backends/desktop/sdl_events.h"
+#include "backends/desktop/sdl_host.h"
 #include "machine/file_printer.h"
-#include "machine/mt_random.h"
-#include "machine/queued_keyboard.h"
-#include "page/page_memory.h"
-#include "page/page_screen.h"
 #include "posix/posix_command_runner.h"
-#include "realtime/key_queue.h"
-#include "realtime/paced_clock.h"
-#include "realtime/paced_key_source.h"
-#include "realtime/paced_speaker.h"
-#include "realtime/play_state.h"
-#include "realtime/program_timeline.h"
-#include "realtime/replay_key_source.h"
+#include "realtime/realtime_machine.h"
 #include "realtime/session_recorder.h"
-#include "realtime/yield_point.h"
 #include "services/platform.h"
 
 namespace quorvel::desktop {
@@ -41,41 +30,32 @@ struct DesktopOptions {
     std::optional<recording::Recording> replay;
 };
 
-// The whole machine of a desktop run: the window, its sound and its printer file on the
-// real-time layer, playing or watching a replay. Throws NoDisplay when there is no window to be
+// The whole machine of a desktop run: the window, its sound and its printer file under the
+// real-time machine, playing or watching a replay. Throws NoDisplay when there is no window to be
 // had, and FatalError when the recording cannot be written.
 class DesktopMachine {
   public:
     explicit DesktopMachine(const DesktopOptions& options);
 
-    Platform platform() {
-        return Platform{screen,  keyboard,          clock,         random,
-                        speaker, announcingPrinter, commandRunner, &playState};
-    }
+    Platform platform() { return core.platform(announcingPrinter, commandRunner); }
 
-    PageMemory memory;
-    PageScreen screen{memory};
-    realtime::ProgramTimeline timeline;
+    // Made in this order, and gone in the opposite one. The real-time state comes first (its
+    // timeline starts with it), then the recording's file, so a recording that cannot be written
+    // stops the run before any window opens; the window, and its host over the window and the
+    // state; the sound device, opened as the real-time machine is made over the host and it; the
+    // printer file; and last the command runner, which yields at the machine's yield point while a
+    // command runs.
+    realtime::RealtimeState state;
     std::unique_ptr<realtime::SessionRecorder> recorder;
     SdlVideo video;
     SdlDisplay display;
-    realtime::KeyQueue keyQueue;
-    realtime::PlayState playState;
-    SdlEvents events;
-    realtime::YieldPoint yield{timeline, events, keyQueue};
-    realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, recorder.get()};
-    // While a replay is watched the keyboard is the replay's, which turns live when the player
-    // takes over.
-    std::unique_ptr<realtime::ReplayKeySource> replay;
-    QueuedKeyboard keyboard{replay ? static_cast<KeySource&>(*replay) : keySource};
-    realtime::PacedClock clock{timeline, yield};
-    MtRandom random;
+    SdlHost host;
     SdlAudio audio;
-    realtime::PacedSpeaker speaker{timeline, yield, audio.open() ? &audio : nullptr};
+    realtime::RealtimeMachine core;
     FilePrinter printer;
     AnnouncingPrinter announcingPrinter;
     PosixCommandRunner posixRunner;
-    PresentingCommandRunner commandRunner{posixRunner, yield};
+    PresentingCommandRunner commandRunner{posixRunner, core.yield};
 };
 
 }  // namespace quorvel::desktop

@@ -39,17 +39,13 @@ void startLiveLog(realtime::ProgramTimeline& timeline, realtime::RecordingLog& l
 
 WebMachine::WebMachine(long long startTick, realtime::RecordingLog& sessionLog,
                        std::optional<recording::Recording> watched)
-    : timeline(startTick, pageNanoseconds),
-      log(sessionLog),
-      replay(watched ? std::make_unique<realtime::ReplayKeySource>(timeline, keyQueue, yield,
-                                                                   playState, *watched, keySource)
-                     : nullptr) {
-    if (replay) {
+    : state(startTick, pageNanoseconds), log(sessionLog), core(state, host, &tones, &log, watched) {
+    if (core.replay) {
         keepWatchedRecording(std::move(watched));
-        replay->callOnStatus([this](const realtime::ReplayStatus& status) {
+        core.replay->callOnStatus([this](const realtime::ReplayStatus& status) {
             using State = realtime::ReplayStatus::State;
             if (status.state == State::Live) {
-                startLiveLog(timeline, log);
+                startLiveLog(state.timeline, log);
                 keepWatchedRecording(std::nullopt);
             }
             page::noteReplay(status.pace, static_cast<int>(status.state));
@@ -58,10 +54,10 @@ WebMachine::WebMachine(long long startTick, realtime::RecordingLog& sessionLog,
     // The page pauses nothing itself; it only shows whether a block is falling. A game leaves
     // play for its pause prompt right after the ESC that asked for it, and for good at its end:
     // only the end of a game the player played is offered for sharing.
-    playState.callOnChange([this](bool playing) {
+    state.playState.callOnChange([this](bool playing) {
         page::notePlaying(playing);
         const bool watching =
-            replay && replay->status().state != realtime::ReplayStatus::State::Live;
+            core.replay && core.replay->status().state != realtime::ReplayStatus::State::Live;
         if (!playing && !watching && log.lastKey() != keys::EscapeKey)
             page::noteGameOver();
     });

@@ -8,20 +8,9 @@
 
 #include "backends/web/page_host.h"
 #include "machine/in_process_command_runner.h"
-#include "machine/mt_random.h"
-#include "machine/queued_keyboard.h"
-#include "page/page_memory.h"
-#include "page/page_screen.h"
-#include "realtime/key_queue.h"
-#include "realtime/paced_clock.h"
-#include "realtime/paced_key_source.h"
-#include "realtime/paced_speaker.h"
-#include "realtime/play_state.h"
-#include "realtime/program_timeline.h"
+#include "realtime/realtime_machine.h"
 #include "realtime/recording_log.h"
-#include "realtime/replay_key_source.h"
 #include "realtime/tone_sink.h"
-#include "realtime/yield_point.h"
 #include "services/platform.h"
 #include "services/printer.h"
 
@@ -57,28 +46,17 @@ class WebMachine {
     WebMachine(long long startTick, realtime::RecordingLog& log,
                std::optional<recording::Recording> replay);
 
-    Platform platform() {
-        return Platform{screen,  keyboard, clock,         random,
-                        speaker, printer,  commandRunner, &playState};
-    }
+    Platform platform() { return core.platform(printer, commandRunner); }
 
-    PageMemory memory;
-    PageScreen screen{memory};
-    realtime::ProgramTimeline timeline;
-    realtime::KeyQueue keyQueue;
-    realtime::PlayState playState;
-    PageHost host{screen, keyQueue, playState};
-    realtime::YieldPoint yield{timeline, host, keyQueue};
+    // Made in this order: the real-time state, the page's host over it, the tones, and the
+    // real-time machine over them (see RealtimeMachine).
+    realtime::RealtimeState state;
+    PageHost host{state.screen, state.keyQueue, state.playState};
     realtime::RecordingLog& log;
-    realtime::PacedKeySource keySource{timeline, keyQueue, yield, playState, &log};
-    std::unique_ptr<realtime::ReplayKeySource> replay;
-    QueuedKeyboard keyboard{replay ? static_cast<KeySource&>(*replay) : keySource};
-    realtime::PacedClock clock{timeline, yield};
-    MtRandom random;
     PageToneSink tones;
-    realtime::PacedSpeaker speaker{timeline, yield, &tones};
+    realtime::RealtimeMachine core;
     DownloadPrinter printer;
-    InProcessCommandRunner commandRunner{screen, memory};
+    InProcessCommandRunner commandRunner{state.screen, state.memory};
 };
 
 // The machine of the page's address: the replay of its "#replay=" fragment when it has one,

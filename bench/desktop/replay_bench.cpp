@@ -133,7 +133,7 @@ double watch(double seconds, const std::string& recordPath, bool paused = false)
         percent = stretch.percent();
         quit();
     });
-    runProgram(machine.platform(), [&] { machine.replay->programEnded(); });
+    runProgram(machine.platform(), [&] { machine.core.replay->programEnded(); });
     driver.join();
     return percent;
 }

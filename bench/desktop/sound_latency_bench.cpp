@@ -118,7 +118,7 @@ int measure(int steps) {
     for (int step = 0; step < steps; ++step) {
         const int x = 21 + (step % 10) * 26;
         platform.screen.fillBox(x, 31, x + 24, 55, static_cast<std::uint8_t>(1 + step % 14));
-        machine.events.present(true);
+        machine.host.present(true);
         presented.push_back(realtime::ProgramTimeline::steadyNanoseconds());
         platform.speaker.playTone(440, 0.5f);
         const float start = platform.clock.secondsSinceMidnight();

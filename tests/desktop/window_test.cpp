@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "backends/desktop/sdl_display.h"
-#include "backends/desktop/sdl_events.h"
+#include "backends/desktop/sdl_host.h"
 #include "backends/desktop/sdl_video.h"
 #include "backends/desktop/tone_synth.h"
 #include "machine/png_writer.h"
@@ -474,7 +474,7 @@ TEST(DesktopWindow, AFullScreenKeyHeldDownTogglesOnce) {
     PageScreen screen(memory);
     realtime::KeyQueue queue;
     realtime::PlayState play;
-    desktop::SdlEvents events(display, screen, queue, play);
+    desktop::SdlHost host(display, screen, queue, play);
     const struct {
         const char* what;
         SDL_Keycode symbol;
@@ -489,7 +489,7 @@ TEST(DesktopWindow, AFullScreenKeyHeldDownTogglesOnce) {
         // An even number of key presses, so that toggling at each would end where it began.
         for (int press = 0; press < 4; ++press)
             pushKey(c.symbol, c.modifiers, press > 0);
-        events.takeEvents();
+        host.takeEvents();
         EXPECT_EQ(display.fullscreen(), c.fullscreenAfter);
     }
 }

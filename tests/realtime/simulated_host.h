@@ -31,7 +31,8 @@ class SimulatedHost final : public Host {
     explicit SimulatedHost(KeyQueue& queue, std::vector<Press> presses = {})
         : queue_(queue), presses_(std::move(presses)) {}
 
-    long long now = 7 * Second;
+    static constexpr long long StartNow = 7 * Second;
+    long long now = StartNow;
     int sleeps = 0;
     // Sleeps with no end, until an event.
     int endlessSleeps = 0;

@@ -1,4 +1,4 @@
-#include "backends/desktop/sdl_events.h"
+#include "backends/desktop/sdl_host.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ constexpr int LongestWaitMilliseconds = 1000;
 
 }  // namespace
 
-SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, realtime::KeyQueue& queue,
-                     realtime::PlayState& play, bool focusPause)
+SdlHost::SdlHost(SdlDisplay& display, const PageScreen& screen, realtime::KeyQueue& queue,
+                 realtime::PlayState& play, bool focusPause)
     : display_(display), screen_(screen), queue_(queue), play_(play), focusPause_(focusPause) {
     // The mouse means nothing to the game; its motion would only wake the waits.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
@@ -28,7 +28,7 @@ SdlEvents::SdlEvents(SdlDisplay& display, const PageScreen& screen, realtime::Ke
     SDL_StartTextInput();
 }
 
-std::optional<long long> SdlEvents::present(bool atOnce) {
+std::optional<long long> SdlHost::present(bool atOnce) {
     if (atOnce) {
         display_.presentIfChanged(screen_);
         return std::nullopt;
@@ -37,15 +37,15 @@ std::optional<long long> SdlEvents::present(bool atOnce) {
     return display_.nanosecondsUntilDue(screen_);
 }
 
-bool SdlEvents::pictureWaiting() const {
+bool SdlHost::pictureWaiting() const {
     return display_.nanosecondsUntilDue(screen_).has_value();
 }
 
-void SdlEvents::endProgram() {
+void SdlHost::endProgram() {
     throw ProgramEnd{0};
 }
 
-void SdlEvents::handle(const SDL_Event& event) {
+void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             endProgram();
@@ -82,7 +82,7 @@ void SdlEvents::handle(const SDL_Event& event) {
     }
 }
 
-void SdlEvents::takeEvents() {
+void SdlHost::takeEvents() {
     // The falling loop takes events twice a poll, right after a wait that has just
     // fetched them from the window system; fetching again so soon finds nothing new and costs a
     // round of system calls, so then only the events already fetched are taken.
@@ -97,7 +97,7 @@ void SdlEvents::takeEvents() {
         handle(event);
 }
 
-void SdlEvents::sleep(std::optional<long long> timeout) {
+void SdlHost::sleep(std::optional<long long> timeout) {
     int milliseconds = LongestWaitMilliseconds;
     if (timeout) {
         const long long rounded = (std::max(0LL, *timeout) + 999'999) / 1'000'000;

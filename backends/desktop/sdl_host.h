@@ -20,14 +20,15 @@ namespace quorvel::desktop {
 
 class SdlDisplay;
 
-// The window's side of the yield point. Keys join the KeyQueue, window events reach the
+// The window's real-time host, everything the yield point asks of it: it takes the window's
+// events, presents the shown page and sleeps. Keys join the KeyQueue, window events reach the
 // display, and closing the window, Ctrl+C or Ctrl+Break end the program (ProgramEnd, status 0)
 // from inside the call that saw them. The display shows at most one picture a refresh.
-class SdlEvents final : public realtime::Host {
+class SdlHost final : public realtime::Host {
   public:
     // With focusPause, the window losing the keyboard asks the PlayState for a pause.
-    SdlEvents(SdlDisplay& display, const PageScreen& screen, realtime::KeyQueue& queue,
-              realtime::PlayState& play, bool focusPause = false);
+    SdlHost(SdlDisplay& display, const PageScreen& screen, realtime::KeyQueue& queue,
+            realtime::PlayState& play, bool focusPause = false);
 
     void takeEvents() override;
     std::optional<long long> present(bool atOnce) override;
