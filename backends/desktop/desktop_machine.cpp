@@ -9,7 +9,7 @@ namespace {
 std::unique_ptr<realtime::SessionRecorder> recorderFor(const DesktopOptions& options) {
     if (options.recordPath.empty())
         return nullptr;
-    // An existing recording is replaced only once the window is open (see runDesktop).
+    // An existing recording is replaced only once the window is open (see runWindow).
     return std::make_unique<realtime::SessionRecorder>(options.recordPath, options.startTick,
                                                        realtime::SessionRecorder::Placing::AtBegin);
 }

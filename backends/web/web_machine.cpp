@@ -8,8 +8,10 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/page_recording.h"
 #include "services/decimal_text.h"
+#include "services/excerpt.h"
 #include "services/key_codes.h"
 #include "services/program_end.h"
+#include "services/start_time.h"
 
 namespace quorvel::web {
 
@@ -89,15 +91,14 @@ long long pageStartTick() {
     double seconds = 0;
     if (std::optional<std::string> parameter = page::startTimeParameter()) {
         seconds = parseDecimal(*parameter).value_or(-1);
-        if (seconds < 0 || seconds >= 86400) {
-            throw FatalError("start-time needs seconds from 0 to below 86400, not '" + *parameter +
-                             "'");
+        if (!isStartTimeOfDay(seconds)) {
+            throw FatalError("start-time needs " + std::string(StartTimeNeeds) + ", not '" +
+                             excerpt(*parameter) + "'");
         }
     } else {
         seconds = page::localSecondsOfDay();
     }
-    const long long tick = static_cast<long long>(std::floor(seconds / TickSeconds));
-    return std::clamp<long long>(tick, 0, TicksPerDay - 1);
+    return std::clamp<long long>(startTickOf(seconds), 0, TicksPerDay - 1);
 }
 
 void endPage(WebMachine* machine, int status) {
