@@ -96,13 +96,21 @@ void SessionRecorder::begin() {
     temporary_.clear();
 }
 
+// Everything before the offset is whole steps. A write that fails part way (a disk that fills)
+// would leave a line cut short, which a reader takes for another line (a key cut to "key L" is
+// the key L): the file is cut back to the offset, so it ends at the last whole step.
 void SessionRecorder::writeAt(off_t offset, std::string_view text) {
+    const off_t whole = offset;
     while (!text.empty()) {
         const ssize_t written = ::pwrite(descriptor_, text.data(), text.size(), offset);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            fail(written < 0 ? errno : ENOSPC);
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            while (::ftruncate(descriptor_, whole) != 0 && errno == EINTR) {
+            }
+            fail(error);
+        }
         text.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
     }

@@ -10,7 +10,8 @@ namespace quorvel::realtime {
 
 // Writes a desktop session as a recording file (see recordingText): its start time, every key
 // with the time that passed before it, and the time after the last key. The file is a whole
-// recording at every moment, so a session cut short by a signal or a crash still replays. Only
+// recording at every moment, so a session cut short by a signal or a crash still replays, and one
+// whose disk fills ends at its last whole step. Only
 // logical time is recorded (see ProgramTimeline), so the replay sees the same clock readings.
 class SessionRecorder final : public KeyLog {
   public:

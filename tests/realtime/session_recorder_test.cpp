@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "realtime/program_timeline.h"
 #include "recording/recording_source.h"
@@ -64,6 +71,51 @@ TEST(SessionRecorder, TheFileIsTheRecordingsTextAtEveryStep) {
     EXPECT_TRUE(readFile(path).starts_with(std::string(recording::HeaderName) +
                                            std::string(recording::TextVersion) + " "));
     EXPECT_EQ(readFile(path).find("shot"), std::string::npos);
+}
+
+// A disk that fills part way through a line leaves the file at its last whole step, never a line
+// cut short that a reader would take for another (a key cut to "key L" is the key L). The file
+// size limit stands in for the full disk, in a child so that the limit holds nowhere else.
+TEST(SessionRecorder, ADiskThatFillsLeavesTheLastWholeStep) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("session.rec");
+    const std::vector<std::string> pressed{keys::extended(keys::ScanLeft), "x", "\x1b", "1"};
+    const std::size_t start = recording::recordingText({7, {}}).size();
+    for (std::size_t room = start; room < start + 60; ++room) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(room), static_cast<rlim_t>(room)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                SessionRecorder recorder(path, 7);
+                for (int round = 0; round < 10; ++round) {
+                    for (const std::string& key : pressed) {
+                        recorder.timePassed(3 * Tick + round);
+                        recorder.keyTaken(key);
+                    }
+                }
+            } catch (const FatalError&) {
+                _exit(0);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << room;
+        // Whole lines only, each a step the session took, in its order.
+        const std::string text = readFile(path);
+        ASSERT_TRUE(text.empty() || text.back() == '\n') << room << text;
+        if (text.empty())
+            continue;
+        const recording::Recording back = readBack(path);
+        for (std::size_t i = 0; i < back.steps.size(); ++i) {
+            if (!back.steps[i].key.empty()) {
+                EXPECT_EQ(back.steps[i].key, pressed[i % pressed.size()]) << room << text;
+            }
+        }
+    }
 }
 
 TEST(SessionRecorder, AnIdleSpellLongerThanAStepsWaitIsSplit) {
