@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-// The page (site/page.js) defines these functions on its `quorvel` object before the program is
+// The page (site/page/) defines these functions on its `quorvel` object before the program is
 // loaded. The bodies are JavaScript, which clang-format would take apart.
 // clang-format off
 EM_JS(void, quorvel_show_picture, (const std::uint32_t* pixels, int left, int top, int width,

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The calls between the program and the page around it (site/page.js). Everything the page does
+// The calls between the program and the page around it (site/page/). Everything the page does
 // for the game goes through here; only page_bridge.cpp knows how calls reach JavaScript.
 namespace quorvel::web::page {
 

@@ -1,9 +1,9 @@
 // The page around the game: shows its pictures, queues its keys, plays its tones, hands over its
 // printed forms and says when it has ended. The program (quorvel-web.js) calls the functions of
-// `quorvel`; everything here is plain browser code.
-'use strict';
-
-const quorvel = (() => {
+// `quorvel`; everything here is plain browser code. The site's assembly bundles this module with
+// those it imports into one classic script, so what the program and the tests reach is set on the
+// window.
+window.quorvel = (() => {
   const Width = 640;
   const Height = 350;
   // Codes of the keys as the program reads them (see web_keys.h).
@@ -537,7 +537,7 @@ const quorvel = (() => {
 })();
 
 // What the program prints goes to the console; its error lines are shown when it ends.
-var Module = {
+window.Module = {
   print: (text) => console.log(text),
   printErr: (text) => {
     console.warn(text);
