@@ -61,10 +61,23 @@ function compactStyle(text) {
       .filter((line) => line !== '');
   return kept.join(' ').replace(/\s*([{};,])\s*/g, '$1').replace(/:\s+/g, ':') + '\n';
 }
-// The page's script, its modules in one.
+// One of the program's build-time tools under node (the emscripten build has only those): its
+// standard output.
+function runTool(name, args, what) {
+  const run = spawnSync(process.execPath, ['--no-experimental-fetch', join(program, name), ...args],
+                        {encoding: 'utf8'});
+  if (run.status !== 0) {
+    console.error(`assemble_site: ${what}: ${(run.stderr || run.error?.message || '').trim()}`);
+    process.exit(1);
+  }
+  return run.stdout;
+}
+// The page's script, its modules in one; the numbers of its keys are the program's, written by
+// quorvel-page-keys from web_keys.h.
 async function pageScript() {
+  const keys = runTool('quorvel-page-keys.js', [], 'the page\'s key numbers could not be written');
   try {
-    return await bundleModules(terser, join(source, PageModules), 'main.mjs');
+    return await bundleModules(terser, join(source, PageModules), 'main.mjs', {'web_keys.mjs': keys});
   } catch (error) {
     console.error(`assemble_site: the page's modules cannot be bundled: ${error.message}`);
     process.exit(1);
@@ -109,12 +122,7 @@ for (const name of await drawIcons()) files.push(name);
 // for the 512-pixel ones is a quarter of a megabyte each.
 async function drawIcons() {
   const Icons = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
-  const run = spawnSync(process.execPath, ['--no-experimental-fetch', join(program, 'quorvel-site-icons.js'), out],
-                        {encoding: 'utf8'});
-  if (run.status !== 0) {
-    console.error(`assemble_site: the icons could not be drawn: ${(run.stderr || run.error?.message || '').trim()}`);
-    process.exit(1);
-  }
+  runTool('quorvel-site-icons.js', [out], 'the icons could not be drawn');
   for (const name of Icons) await writeFile(join(out, name), compressedPng(await readFile(join(out, name))));
   return Icons;
 }

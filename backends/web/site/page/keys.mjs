@@ -3,23 +3,13 @@
 // lost the focus.
 import {state} from './page_state.mjs';
 import {startAudio} from './sound.mjs';
-
-// Codes of the keys as the program reads them (see web_keys.h).
-const ExtendedBase = 256;
-const BreakCode = 1024;
-const PauseWantedCode = 1025;
-const PauseForgottenCode = 1026;
-const RepeatFlag = 2048;
+// The numbers of the keys as the program reads them, written by the build from web_keys.h.
+import {BreakCode, PageKeys, PauseForgottenCode, PauseWantedCode, RepeatFlag} from './web_keys.mjs';
 
 // What the program makes of a browser key, or null for a key the game has no use for. No screen
 // of the game acts on a function key, on Tab or on a key held with Alt: they would only ever be
 // "any key" there, so they stay the browser's (F5 reloads, Tab moves the focus, Alt+D goes to
 // the address bar) and never reach the game.
-const plainKeys = {Escape: 27, Enter: 13, Backspace: 8};
-const extendedKeys = {
-  ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-  PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-};
 export function keyCode(event) {
   if (event.ctrlKey && (event.key === 'Pause' || event.key === 'Cancel' ||
                         event.code === 'Pause' || event.code === 'CtrlBreak')) {
@@ -27,8 +17,7 @@ export function keyCode(event) {
   }
   // Keys held with Ctrl, Alt or the system key stay the browser's own shortcuts.
   if (event.ctrlKey || event.altKey || event.metaKey) return null;
-  if (event.key in plainKeys) return plainKeys[event.key];
-  if (event.key in extendedKeys) return ExtendedBase + extendedKeys[event.key];
+  if (event.key in PageKeys) return PageKeys[event.key];
   if (event.key.length === 1 && event.key >= ' ' && event.key <= '~') {
     return event.key.charCodeAt(0);
   }
