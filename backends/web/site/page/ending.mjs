@@ -1,6 +1,7 @@
 // How the page says that the program has ended, could not start or refused its replay link, and
 // how it starts the program again.
 import {state} from './page_state.mjs';
+import {byId} from './elements.mjs';
 import {describePicture} from './pictures.mjs';
 
 // The ended program's message for the page: at most a short excerpt of a refused start-time,
@@ -39,11 +40,11 @@ function showEnd(text, reason, button) {
   state.ended = true;
   state.playing = false;
   describePicture();
-  document.getElementById('ended-text').textContent = text;
-  document.getElementById('ended-reason').textContent = reason;
-  document.getElementById('again').textContent = button;
-  document.getElementById('ended').hidden = false;
-  document.getElementById('again').focus();
+  byId('ended-text').textContent = text;
+  byId('ended-reason').textContent = reason;
+  byId('again').textContent = button;
+  byId('ended').hidden = false;
+  byId('again').focus();
 }
 
 // The program could not be loaded or started: the page says so in one sentence, whatever the
@@ -80,7 +81,7 @@ export function noteEnded(status) {
 }
 
 export function offerToStartAgain() {
-  document.getElementById('again').addEventListener('click', () => {
+  byId('again').addEventListener('click', () => {
     const address = addressToStartAgain();
     if (address === location.href) location.reload();
     else location.assign(address);

@@ -3,13 +3,14 @@ import {state} from './page_state.mjs';
 import {Height, Width, drawView, view} from './pictures.mjs';
 import {bar, keysHelp, picture, replayBox, stage, touchKeys} from './elements.mjs';
 
-// The width of the picture: the 4:3 shape of the monitor the game was made for, as large as the
-// page allows. Without on-screen keys the page's own buttons stand in the top right corner, with
-// their labels where the margin beside the picture has room for them, and only their signs where
-// it has not. Where even those would cover the picture, the picture gives way. A replay's
-// controls stand in the top left corner, and give way alike.
-function pictureWidth() {
+// The 4:3 shape of the monitor the game was made for, as large as the page allows; whole
+// multiples into the canvas keep every pixel sharp, the browser scales smoothly the rest.
+export function layout() {
   let width = Math.max(1, Math.min(picture.clientWidth, picture.clientHeight * 4 / 3));
+  // Without on-screen keys the page's own buttons stand in the top right corner, with their
+  // labels where the margin beside the picture has room for them, and only their signs where
+  // it has not. Where even those would cover the picture, the picture gives way.
+  // A replay's controls stand in the top left corner, and give way alike.
   if (touchKeys.hidden) {
     bar.classList.remove('narrow');
     const margin = (picture.clientWidth - width) / 2;
@@ -20,13 +21,6 @@ function pictureWidth() {
       width = Math.max(1, Math.min(picture.clientWidth - 2 * side, picture.clientHeight * 4 / 3));
     }
   }
-  return width;
-}
-
-// Whole multiples of the picture into the canvas keep every pixel sharp; the browser scales
-// smoothly the rest.
-export function layout() {
-  const width = pictureWidth();
   const height = width * 3 / 4;
   const ratio = window.devicePixelRatio || 1;
   const across = Math.max(1, Math.floor(width * ratio / Width));

@@ -33,11 +33,11 @@ window.quorvel = {
 
 listenToKeys();
 if (location.hash.startsWith('#replay=')) showReplayControls();
-onSoundChange(showReplay);
+// Until a replay's sound plays, its controls say how to start it.
+onSoundChange(() => state.replay && showReplay());
 followThePageSize();
 listenToTouchKeys();
 listenToBar();
-showReplay();
 listenToTaps();
 offerToStartAgain();
 watchTheStart();

@@ -2,14 +2,15 @@
 // one the player sees, with a checksum of the first few for tests and benchmarks, and the
 // picture's description for assistive technology.
 import {state} from './page_state.mjs';
+import {byId} from './elements.mjs';
 import {keepOffline} from './offline_copy.mjs';
 
 export const Width = 640;
 export const Height = 350;
 
-const screen = document.getElementById('screen');
+const screen = byId('screen');
 const screenContext = screen.getContext('2d');
-export const view = document.getElementById('view');
+export const view = byId('view');
 const viewContext = view.getContext('2d');
 
 // Draws the area of the picture (all of it by default) enlarged into the view.
@@ -32,29 +33,27 @@ export function checksum(bytes) {
   return hash >>> 0;
 }
 
-function notePicture(bytes) {
-  const picture = {time: performance.now(), frame: null, checksum: null};
-  state.pictures.push(picture);
-  const copy = bytes.slice();
-  const settle = () => {
-    if (picture.checksum === null) picture.checksum = checksum(copy);
-  };
-  requestAnimationFrame(() => {
-    picture.frame = performance.now();
-    setTimeout(settle, 0);
-    keepOffline();
-  });
-  // A hidden page has no frames.
-  setTimeout(settle, 1000);
-}
-
 // The program sends its whole picture but only the area that changed is copied: while a block
 // falls that is a few dozen pixels.
 export function showPicture(bytes, left, top, width, height) {
   const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
   screenContext.putImageData(new ImageData(pixels, Width, Height), 0, 0, left, top, width, height);
   drawView(left, top, width, height);
-  if (state.pictures.length < 16) notePicture(bytes);
+  if (state.pictures.length < 16) {
+    const picture = {time: performance.now(), frame: null, checksum: null};
+    state.pictures.push(picture);
+    const copy = bytes.slice();
+    const settle = () => {
+      if (picture.checksum === null) picture.checksum = checksum(copy);
+    };
+    requestAnimationFrame(() => {
+      picture.frame = performance.now();
+      setTimeout(settle, 0);
+      keepOffline();
+    });
+    // A hidden page has no frames.
+    setTimeout(settle, 1000);
+  }
 }
 
 // The description of the picture for assistive technology: the page knows only whether a game

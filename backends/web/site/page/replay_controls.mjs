@@ -3,9 +3,9 @@
 import {state} from './page_state.mjs';
 import {audioState} from './sound.mjs';
 import {layout} from './layout.mjs';
-import {keysHelp, replayBox, stage} from './elements.mjs';
+import {byId, keysHelp, replayBox, stage} from './elements.mjs';
 
-const replayState = document.getElementById('replay-state');
+const replayState = byId('replay-state');
 const gameKeys = keysHelp.textContent;
 
 export function showReplayControls() {
@@ -14,11 +14,11 @@ export function showReplayControls() {
   replayBox.hidden = false;
   stage.classList.add('replaying');
   keysHelp.textContent = 'Keys: Space pauses the replay or goes on, Left and Right slow it down and speed it up, ESC stops it.';
+  showReplay();
 }
 
 // The replay's state, and until its sound plays how to start it.
 export function showReplay() {
-  if (!state.replay) return;
   const {speed, paused, over} = state.replay;
   const sound = audioState() === 'running' ? '' : ' (tap or press a key for sound)';
   replayState.textContent = over ? 'Replay over: any key plays on' : `Replay ${paused ? 'paused' : `at ${speed}x`}${sound}`;

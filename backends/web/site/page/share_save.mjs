@@ -3,10 +3,10 @@
 // own address with the recording's code as its fragment.
 import {state} from './page_state.mjs';
 import {startAudio} from './sound.mjs';
-import {bar} from './elements.mjs';
+import {byId, bar} from './elements.mjs';
 
-const barNote = document.getElementById('bar-note');
-const shareLink = document.getElementById('share-link');
+const barNote = byId('bar-note');
+const shareLink = byId('share-link');
 const shareButton = bar.querySelector('[data-action="share"]');
 let handed = null;
 
@@ -55,17 +55,16 @@ function save() {
   note('The recording is saved as quorvel-game.rec.');
 }
 
+const actions = {share, save};
+
 export function listenToBar() {
-  const actions = {share, save};
-  for (const button of bar.querySelectorAll('button')) {
-    button.addEventListener('click', (event) => {
-      startAudio();
-      actions[button.dataset.action]();
-      // Clicked, the button gives the keys back to the game; pressed from the keyboard, it keeps
-      // the focus it was given.
-      if (event.detail > 0) button.blur();
-    });
-  }
+  bar.querySelectorAll('button').forEach((button) => button.addEventListener('click', (event) => {
+    startAudio();
+    actions[button.dataset.action]();
+    // Clicked, the button gives the keys back to the game; pressed from the keyboard, it keeps
+    // the focus it was given.
+    if (event.detail > 0) button.blur();
+  }));
 }
 
 // Once a game is over the page offers to share or save it, until the next game starts.

@@ -16,7 +16,7 @@ export function startAudio() {
     if (!AudioContext) return;
     audio = new AudioContext();
   }
-  if (audio.state === 'suspended') audio.resume().then(() => soundChanged());
+  if (audio.state === 'suspended') audio.resume().then(soundChanged);
   soundChanged();
 }
 

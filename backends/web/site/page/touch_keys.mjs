@@ -42,9 +42,7 @@ function sendsKeys(button) {
 }
 
 export function listenToTouchKeys() {
-  for (const button of document.querySelectorAll('#touch-keys button[data-key], #replay button')) {
-    sendsKeys(button);
-  }
+  document.querySelectorAll('#touch-keys button[data-key], #replay button').forEach(sendsKeys);
 }
 
 // A tap or click on the picture is a key press where no block is falling: a space, which the
