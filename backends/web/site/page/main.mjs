@@ -8,7 +8,7 @@ import {audioState, onSoundChange, playTone} from './sound.mjs';
 import {checksum, describePicture, showPicture} from './pictures.mjs';
 import {followThePageSize, layout} from './layout.mjs';
 import {listenToTaps, listenToTouchKeys} from './touch_keys.mjs';
-import {noteReplay, replayCode, showReplay, showReplayControls} from './replay_controls.mjs';
+import {noteReplay, showReplay, showReplayControls} from './replay_controls.mjs';
 import {listenToBar, offerDownload, offerSharing, takeRecording} from './share_save.mjs';
 import {noteAbort, noteEnded, offerToStartAgain, refuseReplay, startTimeParameter, watchTheStart}
   from './ending.mjs';
@@ -23,16 +23,17 @@ function notePlaying(playing) {
 window.quorvel = {
   state, keyCode, checksum, showPicture, takeKey, sleep, notePlaying, noteReplay,
   noteGameOver: () => offerSharing(true),
-  takeRecording, playTone, offerDownload, replayCode, refuseReplay, startTimeParameter,
-  noteEnded,
+  takeRecording, playTone, offerDownload, refuseReplay, startTimeParameter, noteEnded,
+  // The program reads whether the address is a replay link, and which, from its fragment.
+  addressFragment: () => location.hash,
   noteRunning: () => {
     state.running = true;
+    if (_quorvel_replay_linked()) showReplayControls();
   },
   noteAbort, layout, audioState,
 };
 
 listenToKeys();
-if (location.hash.startsWith('#replay=')) showReplayControls();
 // Until a replay's sound plays, its controls say how to start it.
 onSoundChange(() => state.replay && showReplay());
 followThePageSize();

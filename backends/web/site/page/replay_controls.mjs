@@ -3,18 +3,23 @@
 import {state} from './page_state.mjs';
 import {audioState} from './sound.mjs';
 import {layout} from './layout.mjs';
+import {forgetEarlyTaps} from './touch_keys.mjs';
 import {byId, keysHelp, replayBox, stage} from './elements.mjs';
 
 const replayState = byId('replay-state');
 const gameKeys = keysHelp.textContent;
 
+// Whether the page's address is a replay link is the program's to say (quorvel_replay_linked),
+// once it is loaded and before it starts.
 export function showReplayControls() {
+  forgetEarlyTaps();
   state.replay = {speed: 1, paused: false, over: false};
   state.watched = true;
   replayBox.hidden = false;
   stage.classList.add('replaying');
   keysHelp.textContent = 'Keys: Space pauses the replay or goes on, Left and Right slow it down and speed it up, ESC stops it.';
   showReplay();
+  layout();
 }
 
 // The replay's state, and until its sound plays how to start it.
@@ -39,10 +44,4 @@ export function noteReplay(speed, status) {
   }
   state.replay = {speed, paused: status === 1, over: status === 2};
   showReplay();
-}
-
-// What a link's fragment carries after the code (another "&name=value") is not part of it, as
-// for the native program.
-export function replayCode() {
-  return location.hash.startsWith('#replay=') ? location.hash.slice(8).split('&')[0] : null;
 }

@@ -1,6 +1,6 @@
 // Sharing and saving the session, and the printed forms. The program hands its recording over
 // when the page asks (quorvel_offer_recording), also after it has ended; the link is the page's
-// own address with the recording's code as its fragment.
+// own address with the fragment the program writes for the recording.
 import {state} from './page_state.mjs';
 import {startAudio} from './sound.mjs';
 import {byId, bar} from './elements.mjs';
@@ -27,9 +27,9 @@ function note(text) {
 }
 
 function share() {
-  const {code, error} = askForRecording();
+  const {fragment, error} = askForRecording();
   if (error) return note(`This game cannot be shared: ${error}.`);
-  const link = `${location.origin}${location.pathname}#replay=${code}`;
+  const link = `${location.origin}${location.pathname}${fragment}`;
   shareButton.dataset.link = link;
   const offerToCopy = () => {
     note('Copy the link to this game:');

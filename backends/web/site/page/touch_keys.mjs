@@ -50,9 +50,22 @@ export function listenToTouchKeys() {
 // the contribution screen and the end of a game pass over. While a block falls the picture
 // takes no taps, so a thumb that strays from Left or Right does nothing.
 // While a replay plays, a tap on the picture only lets its sound start, until it is over.
+// Before the program runs the page does not know yet whether it plays a replay: the taps then are
+// queued as keys, and taken back (forgetEarlyTaps) if it does.
+const earlyTaps = [];
+
 export function listenToTaps() {
   picture.addEventListener('click', () => {
     startAudio();
-    if (state.replay ? state.replay.over : !state.playing) pushKey(32, false);
+    if (state.replay ? state.replay.over : !state.playing) {
+      if (!state.running && !state.ended) earlyTaps.push(state.keys.length);
+      pushKey(32, false);
+    }
   });
+}
+
+export function forgetEarlyTaps() {
+  for (const at of earlyTaps.reverse()) state.keys.splice(at, 1);
+  state.pressed -= earlyTaps.length;
+  earlyTaps.length = 0;
 }
