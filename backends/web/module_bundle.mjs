@@ -5,7 +5,7 @@
 // what that scope allows: no two may declare the same name at their top level, a module may use
 // another's name only where it imports it, it may import only what the other exports, and no two
 // may import each other. Only the forms the page uses are read: `import {a, b} from './name.mjs';`
-// on one line, and `export` before a top-level function, const, let or class.
+// (on one line or over several), and `export` before a top-level function, const, let or class.
 import {readFile} from 'node:fs/promises';
 import {join} from 'node:path';
 
