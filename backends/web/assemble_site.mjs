@@ -2,14 +2,17 @@
 // files and the compiled program, and gives the service worker the list of files to keep offline
 // with a version drawn from their content. The page's style sheet and script go into index.html
 // itself: fetched on their own they held the program's start back by a round trip, since the
-// script waits for the style sheet and the program's own script waits for both. The PNG icons are
-// drawn by the program's own quorvel-site-icons.js under node.
+// script waits for the style sheet and the program's own script waits for both. The script is
+// the page's modules (page/) bundled into one (module_bundle.mjs). The PNG icons are drawn by the
+// program's own quorvel-site-icons.js under node.
 import {spawnSync} from 'node:child_process';
 import {createRequire} from 'node:module';
 import {createHash} from 'node:crypto';
 import {copyFile, mkdir, readFile, readdir, writeFile} from 'node:fs/promises';
 import {join} from 'node:path';
 import {deflateSync, inflateSync} from 'node:zlib';
+
+import {bundleModules} from './module_bundle.mjs';
 
 const [source, program, out] = process.argv.slice(2);
 if (!out) {
@@ -18,9 +21,8 @@ if (!out) {
 }
 await mkdir(out, {recursive: true});
 
-// The text of a file, checked to hold nothing that would end the element it goes into early.
-async function inlined(name, element) {
-  const text = await readFile(join(source, name), 'utf8');
+// The text, checked to hold nothing that would end the element it goes into early.
+function inlined(text, name, element) {
   if (text.toLowerCase().includes(`</${element}`)) {
     console.error(`assemble_site: ${name} holds </${element}> and cannot go into index.html`);
     process.exit(1);
@@ -39,9 +41,12 @@ try {
   console.error('assemble_site: terser is missing (install node-terser; NODE_PATH=/usr/share/nodejs)');
   process.exit(1);
 }
-async function minified(text, name) {
+// The page's own script may also have its functions written as methods and arrows: it calls none
+// of them with `new`, and none reads `this` or `arguments`.
+async function minified(text, name, ownScript = false) {
+  const compress = ownScript ? {passes: 2, unsafe_methods: true, unsafe_arrows: true} : {passes: 2};
   try {
-    const result = await terser.minify(text, {ecma: 2020, compress: {passes: 2}, mangle: true});
+    const result = await terser.minify(text, {ecma: 2020, compress, mangle: true});
     return result.code + '\n';
   } catch (error) {
     console.error(`assemble_site: ${name} cannot be minified: ${error.message}`);
@@ -56,17 +61,40 @@ function compactStyle(text) {
       .filter((line) => line !== '');
   return kept.join(' ').replace(/\s*([{};,])\s*/g, '$1').replace(/:\s+/g, ':') + '\n';
 }
+// One of the program's build-time tools under node (the emscripten build has only those): its
+// standard output.
+function runTool(name, args, what) {
+  const run = spawnSync(process.execPath, ['--no-experimental-fetch', join(program, name), ...args],
+                        {encoding: 'utf8'});
+  if (run.status !== 0) {
+    console.error(`assemble_site: ${what}: ${(run.stderr || run.error?.message || '').trim()}`);
+    process.exit(1);
+  }
+  return run.stdout;
+}
+// The page's script, its modules in one; the numbers of its keys are the program's, written by
+// quorvel-page-keys from web_keys.h.
+async function pageScript() {
+  const keys = runTool('quorvel-page-keys.js', [], 'the page\'s key numbers could not be written');
+  try {
+    return await bundleModules(terser, join(source, PageModules), 'main.mjs', {'web_keys.mjs': keys});
+  } catch (error) {
+    console.error(`assemble_site: the page's modules cannot be bundled: ${error.message}`);
+    process.exit(1);
+  }
+}
+const PageModules = 'page';
 const Inlined = {'page.css': ['<link rel="stylesheet" href="page.css">', 'style'],
-                 'page.js': ['<script src="page.js"></script>', 'script']};
+                 'page/main.mjs': ['<script type="module" src="page/main.mjs"></script>', 'script']};
 let page = await readFile(join(source, 'index.html'), 'utf8');
 for (const [name, [reference, element]] of Object.entries(Inlined)) {
   if (!page.includes(reference)) {
     console.error(`assemble_site: index.html no longer refers to ${name} as ${reference}`);
     process.exit(1);
   }
-  const text = element === 'style' ? compactStyle(await inlined(name, element))
-                                    : await minified(await inlined(name, element), name);
-  page = page.replace(reference, () => `<${element}>\n${text}</${element}>`);
+  const text = element === 'style' ? compactStyle(await readFile(join(source, name), 'utf8'))
+                                    : await minified(await pageScript(), name, true);
+  page = page.replace(reference, () => `<${element}>\n${inlined(text, name, element)}</${element}>`);
 }
 
 const files = ['index.html'];
@@ -76,7 +104,7 @@ page = page.replace(/<!--[\s\S]*?-->\n?/g, '').split('\n').map((line) => line.tr
     .filter((line) => line !== '').join('\n') + '\n';
 await writeFile(join(out, 'index.html'), page);
 for (const name of (await readdir(source)).sort()) {
-  if (name === 'sw.js' || name === 'index.html' || name in Inlined) continue;
+  if (name === 'sw.js' || name === 'index.html' || name === PageModules || name in Inlined) continue;
   // The manifest is sent without its indentation.
   if (name.endsWith('.webmanifest')) {
     await writeFile(join(out, name), JSON.stringify(JSON.parse(await readFile(join(source, name), 'utf8'))));
@@ -94,12 +122,7 @@ for (const name of await drawIcons()) files.push(name);
 // for the 512-pixel ones is a quarter of a megabyte each.
 async function drawIcons() {
   const Icons = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
-  const run = spawnSync(process.execPath, ['--no-experimental-fetch', join(program, 'quorvel-site-icons.js'), out],
-                        {encoding: 'utf8'});
-  if (run.status !== 0) {
-    console.error(`assemble_site: the icons could not be drawn: ${(run.stderr || run.error?.message || '').trim()}`);
-    process.exit(1);
-  }
+  runTool('quorvel-site-icons.js', [out], 'the icons could not be drawn');
   for (const name of Icons) await writeFile(join(out, name), compressedPng(await readFile(join(out, name))));
   return Icons;
 }

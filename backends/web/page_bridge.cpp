@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-// The page (site/page.js) defines these functions on its `quorvel` object before the program is
+// The page (site/page/) defines these functions on its `quorvel` object before the program is
 // loaded. The bodies are JavaScript, which clang-format would take apart.
 // clang-format off
 EM_JS(void, quorvel_show_picture, (const std::uint32_t* pixels, int left, int top, int width,
@@ -26,9 +26,10 @@ EM_JS(void, quorvel_note_replay, (int pace, int state), {
 EM_JS(void, quorvel_note_game_over, (), {
     quorvel.noteGameOver();
 });
-EM_JS(void, quorvel_offer_recording_to_page, (const char* code, int codeLength, const char* text,
-                                              int textLength), {
-    quorvel.takeRecording({code: UTF8ToString(code, codeLength), text: UTF8ToString(text, textLength)});
+EM_JS(void, quorvel_offer_recording_to_page, (const char* fragment, int fragmentLength,
+                                              const char* text, int textLength), {
+    quorvel.takeRecording({fragment: UTF8ToString(fragment, fragmentLength),
+                           text: UTF8ToString(text, textLength)});
 });
 EM_JS(void, quorvel_refuse_recording, (const char* reason, int length), {
     quorvel.takeRecording({error: UTF8ToString(reason, length)});
@@ -48,9 +49,8 @@ EM_JS(char*, quorvel_start_time_parameter, (), {
     stringToUTF8(text, copy, size);
     return copy;
 });
-EM_JS(char*, quorvel_replay_code, (), {
-    const text = quorvel.replayCode();
-    if (text === null) return 0;
+EM_JS(char*, quorvel_address_fragment, (), {
+    const text = quorvel.addressFragment();
     const size = lengthBytesUTF8(text) + 1;
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);
@@ -95,9 +95,9 @@ void noteGameOver() {
     quorvel_note_game_over();
 }
 
-void offerRecording(std::string_view code, std::string_view text) {
-    quorvel_offer_recording_to_page(code.data(), static_cast<int>(code.size()), text.data(),
-                                    static_cast<int>(text.size()));
+void offerRecording(std::string_view linkFragment, std::string_view text) {
+    quorvel_offer_recording_to_page(linkFragment.data(), static_cast<int>(linkFragment.size()),
+                                    text.data(), static_cast<int>(text.size()));
 }
 
 void refuseRecording(std::string_view reason) {
@@ -122,10 +122,8 @@ std::optional<std::string> startTimeParameter() {
     return copy;
 }
 
-std::optional<std::string> replayCode() {
-    char* text = quorvel_replay_code();
-    if (text == nullptr)
-        return std::nullopt;
+std::string addressFragment() {
+    char* text = quorvel_address_fragment();
     std::string copy(text);
     std::free(text);
     return copy;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The calls between the program and the page around it (site/page.js). Everything the page does
+// The calls between the program and the page around it (site/page/). Everything the page does
 // for the game goes through here; only page_bridge.cpp knows how calls reach JavaScript.
 namespace quorvel::web::page {
 
@@ -24,9 +24,9 @@ void notePlaying(bool playing);
 void noteReplay(int pace, int state);
 // A game has just ended: the page offers to share or save it.
 void noteGameOver();
-// Hands the page the session's recording, as the code of a link and as a file, when it asked for
-// them; or, for a session no recording can hold, why not.
-void offerRecording(std::string_view code, std::string_view text);
+// Hands the page the session's recording, as the fragment that makes the page's address a link to
+// it and as a file, when it asked for them; or, for a session no recording can hold, why not.
+void offerRecording(std::string_view linkFragment, std::string_view text);
 void refuseRecording(std::string_view reason);
 // Starts a square-wave tone once the tones before it have sounded.
 void playTone(int frequency, double seconds);
@@ -34,8 +34,8 @@ void playTone(int frequency, double seconds);
 void offerDownload(std::string_view fileName, std::string_view bytes);
 // The "start-time" of the page's address, or nullopt when it has none.
 std::optional<std::string> startTimeParameter();
-// The code of the page address's "#replay=" fragment, or nullopt when it has none.
-std::optional<std::string> replayCode();
+// The fragment of the page's address, from its '#' on; empty when it has none.
+std::string addressFragment();
 // The code of the address was refused for the reason: the page says so and offers a new game.
 void refuseReplay(std::string_view reason);
 // The local time of day now, in seconds since midnight.

@@ -3,12 +3,14 @@
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "backends/web/page_bridge.h"
 #include "realtime/recording_log.h"
 #include "recording/recording_code.h"
 #include "recording/recording_text.h"
+#include "recording/replay_link.h"
 #include "services/program_end.h"
 
 namespace quorvel::web {
@@ -17,6 +19,13 @@ namespace {
 
 const realtime::RecordingLog* sessionLog = nullptr;
 std::optional<recording::Recording> watchedRecording;
+
+// Hands the page the recording as its share and save controls take it: the fragment of a link to
+// it, and its text.
+void offerToPage(const recording::Recording& recording) {
+    page::offerRecording(recording::replayFragment(recording::recordingCode(recording)),
+                         recording::recordingText(recording));
+}
 
 }  // namespace
 
@@ -29,7 +38,8 @@ void keepWatchedRecording(std::optional<recording::Recording> recording) {
 }
 
 std::optional<recording::Recording> linkedRecording() {
-    std::optional<std::string> code = page::replayCode();
+    const std::string fragment = page::addressFragment();
+    const std::optional<std::string_view> code = recording::codeInLink(fragment);
     if (!code)
         return std::nullopt;
     try {
@@ -45,12 +55,12 @@ std::optional<recording::Recording> linkedRecording() {
 // Called from the page's own event handlers, so it runs while the program is suspended in one of
 // its waits, never inside a change to the log.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_offer_recording() {
+    using quorvel::web::offerToPage;
     using quorvel::web::sessionLog;
     using quorvel::web::watchedRecording;
     namespace page = quorvel::web::page;
     if (watchedRecording) {
-        page::offerRecording(quorvel::recording::recordingCode(*watchedRecording),
-                             quorvel::recording::recordingText(*watchedRecording));
+        offerToPage(*watchedRecording);
         return;
     }
     if (sessionLog == nullptr) {
@@ -62,10 +72,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_offer_recording() {
         return;
     }
     try {
-        const quorvel::recording::Recording recording = sessionLog->recording();
-        page::offerRecording(quorvel::recording::recordingCode(recording),
-                             quorvel::recording::recordingText(recording));
+        offerToPage(sessionLog->recording());
     } catch (const quorvel::recording::RecordingError& error) {
         page::refuseRecording(error.message);
     }
+}
+
+// Called by the page before main starts, so that the page need not read the link's grammar.
+extern "C" EMSCRIPTEN_KEEPALIVE int quorvel_replay_linked() {
+    namespace page = quorvel::web::page;
+    return quorvel::recording::codeInLink(page::addressFragment()) ? 1 : 0;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "services/key_codes.h"
 
 namespace quorvel::web {
 
@@ -21,6 +25,29 @@ inline constexpr int BreakCode = 1024;
 inline constexpr int PauseWantedCode = 1025;
 inline constexpr int PauseForgottenCode = 1026;
 inline constexpr int RepeatFlag = 2048;
+
+// The browser's keys (KeyboardEvent.key) that the page sends by these numbers when no Ctrl, Alt or
+// system key is held. The page's table is written from this one at build time
+// (page_keys_module.cpp); the printable characters, sent as themselves, need none.
+struct PageKey {
+    std::string_view name;
+    int code;
+};
+inline constexpr std::array<PageKey, 13> PageKeys{{
+    {"Escape", keys::Escape},
+    {"Enter", keys::Enter},
+    {"Backspace", keys::Backspace},
+    {"ArrowUp", ExtendedBase + keys::ScanUp},
+    {"ArrowDown", ExtendedBase + keys::ScanDown},
+    {"ArrowLeft", ExtendedBase + keys::ScanLeft},
+    {"ArrowRight", ExtendedBase + keys::ScanRight},
+    {"Home", ExtendedBase + keys::ScanHome},
+    {"End", ExtendedBase + keys::ScanEnd},
+    {"PageUp", ExtendedBase + keys::ScanPageUp},
+    {"PageDown", ExtendedBase + keys::ScanPageDown},
+    {"Insert", ExtendedBase + keys::ScanInsert},
+    {"Delete", ExtendedBase + keys::ScanDelete},
+}};
 
 enum class WebKeyEffect { Key, EndProgram, WantPause, ForgetPause };
 

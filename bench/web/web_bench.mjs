@@ -29,7 +29,7 @@ const Loads = 11;
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The page's own checksum of a picture (page.js), to find the title frame among those shown.
+// The page's own checksum of a picture (page/pictures.mjs), to find the title frame among those shown.
 function checksum(rgba) {
   let hash = 0x811c9dc5;
   for (let i = 0; i < rgba.length; i += 4) hash = Math.imul(hash ^ rgba.readUInt32LE(i), 0x01000193);
@@ -62,7 +62,7 @@ for (let run = 0; run < 11; ++run) {
 }
 
 // The floor: the least a page can do to show a picture, a canvas painted in the page's first
-// animation frame, served from the same server code, and timed as the site is (page.js).
+// animation frame, served from the same server code, and timed as the site is (page/pictures.mjs).
 const floorSite = join(scratch, 'floor');
 mkdirSync(floorSite);
 writeFileSync(join(floorSite, 'index.html'), `<!DOCTYPE html>

@@ -1,8 +1,8 @@
 // The page around the game in a headless browser: on a phone held either way, the keys are large
 // enough to touch and the picture as large as the page allows; a tap on the picture is "any key"
-// and no key in play; a program that cannot load or start is reported on the page; the page can
-// be zoomed, describes its picture and leaves the browser its own keys; the icons are the
-// window's icon enlarged.
+// and no key in play, nor on a replay link before the program runs; a program that cannot load
+// or start is reported on the page; the page can be zoomed, describes its picture and leaves the
+// browser its own keys; the icons are the window's icon enlarged.
 //   node page_test.mjs SITE-DIR NATIVE-QUORVEL [--browser NAME]
 import {execFileSync} from 'node:child_process';
 import {cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, statSync, writeFileSync} from 'node:fs';
@@ -49,12 +49,16 @@ const origin = await serveSite(site);
 const {browser, profile} = await support.launchBrowser(browserName ?? 'chromium');
 
 const pageErrors = [];
-async function openPage(address, viewport) {
+async function newPage() {
   const page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(`${error.message}`));
   page.on('console', (message) => {
     if (message.type() === 'error') pageErrors.push(`console: ${message.text()}`);
   });
+  return page;
+}
+async function openPage(address, viewport) {
+  const page = await newPage();
   if (viewport) {
     await page.emulate({
       viewport: {deviceScaleFactor: 2, isMobile: true, hasTouch: true, ...viewport},
@@ -65,6 +69,25 @@ async function openPage(address, viewport) {
   return page;
 }
 const gamePage = (viewport) => openPage(`${origin}?start-time=${StartTime}`, viewport);
+// Opens the address with the program's script held back until `whileHeld` has acted on the page.
+// The site's service worker, which earlier pages installed, would serve the script unseen.
+async function openWithProgramHeld(address, whileHeld) {
+  const page = await newPage();
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  const held = [];
+  let holding = true;
+  page.on('request', (request) => {
+    if (holding && request.url().endsWith('/quorvel-web.js')) held.push(request);
+    else request.continue();
+  });
+  await page.goto(address, {waitUntil: 'domcontentloaded'});
+  await whileHeld(page);
+  expect(!(await page.evaluate(() => quorvel.state.running)), 'the program ran before its script was let through');
+  holding = false;
+  for (const request of held) await request.continue();
+  return page;
+}
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // Waits until the canvas shows the picture; the number of pixels still different, 0 on success.
@@ -138,6 +161,8 @@ await check('watching a replay on a phone held either way, its controls and the 
   for (const phone of Phones) {
     const page = await openPage(`${origin}${replayFragment}`, phone);
     const where = `at ${phone.width} x ${phone.height}`;
+    // The program says whether its address is a replay link once it is loaded.
+    await waitFor(page, 'quorvel.state.replay', `${where} the replay's controls never came`);
     const boxes = await page.evaluate(() => {
       const box = (element) => {
         const r = element.getBoundingClientRect();
@@ -205,6 +230,18 @@ await check('the picture is described as an image, as a game in play and as the 
   for (const word of ['1 to 5', 'Left', 'Right', 'ESC', 'P']) expect(help.includes(word), `the line of keys "${help}" names no ${word}`);
 });
 await phone.close();
+
+await check('a tap on the picture before the program runs is a key on a game\'s page, and on a replay link it only lets the sound start', async () => {
+  const game = await openWithProgramHeld(`${origin}?start-time=${StartTime}`, (page) => page.click('#view'));
+  const differing = await waitForPicture(game, shots['menu.png']);
+  expect(differing === 0, `after an early tap ${differing} pixels differ from the native menu`);
+  await game.close();
+  const replay = await openWithProgramHeld(`${origin}${replayFragment}`, (page) => page.click('#view'));
+  // The replay is a second long: paused by the tap, it would never end.
+  await waitFor(replay, 'quorvel.state.replay && quorvel.state.replay.over',
+                'after an early tap the replay did not play to its end (did the tap pause it?)');
+  await replay.close();
+});
 
 await check('the page can be zoomed', async () => {
   const page = await gamePage();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 #include "backends/web/web_keys.h"
 #include "services/key_codes.h"
 
@@ -35,6 +40,37 @@ TEST(WebKeysTest, CodesBecomeThePcKeyStrings) {
         EXPECT_EQ(press->effect, WebKeyEffect::Key) << c.code;
         EXPECT_FALSE(press->repeated) << c.code;
         EXPECT_EQ(press->key, c.key) << c.code;
+    }
+}
+
+// The page sends these browser keys by the numbers of its table, which the build writes from
+// PageKeys: each reaches the game as the PC's key, ESC, Enter and Backspace as their characters and
+// the arrows and the editing keys by their scan codes.
+TEST(WebKeysTest, ThePagesKeysBecomeThePcKeys) {
+    const std::pair<std::string_view, std::string> expected[] = {
+        {"Escape", "\x1b"},
+        {"Enter", "\r"},
+        {"Backspace", "\b"},
+        {"ArrowUp", keys::extended(72)},
+        {"ArrowDown", keys::extended(80)},
+        {"ArrowLeft", keys::extended(75)},
+        {"ArrowRight", keys::extended(77)},
+        {"Home", keys::extended(71)},
+        {"End", keys::extended(79)},
+        {"PageUp", keys::extended(73)},
+        {"PageDown", keys::extended(81)},
+        {"Insert", keys::extended(82)},
+        {"Delete", keys::extended(83)},
+    };
+    ASSERT_EQ(PageKeys.size(), std::size(expected));
+    for (const auto& [name, key] : expected) {
+        const auto entry = std::find_if(PageKeys.begin(), PageKeys.end(),
+                                        [&](const PageKey& page) { return page.name == name; });
+        ASSERT_NE(entry, PageKeys.end()) << name;
+        std::optional<WebKey> press = decodeWebKey(entry->code);
+        ASSERT_TRUE(press) << name;
+        EXPECT_EQ(press->effect, WebKeyEffect::Key) << name;
+        EXPECT_EQ(press->key, key) << name;
     }
 }
 
