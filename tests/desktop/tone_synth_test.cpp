@@ -191,6 +191,30 @@ TEST(ToneSynth, TonesFollowOnWithTheirPhaseCarriedAcross) {
     EXPECT_EQ(split.stream, whole.stream);
 }
 
+// A tone whose length is no whole number of samples ends at the sample nearest its end: a tenth of
+// a tick is 263.6 samples at 48 kHz, and a sweep of 81 of them would otherwise come out short.
+TEST(ToneSynth, AToneEndsAtTheSampleNearestItsLength) {
+    auto streamOf = [](double samples) {
+        Playback playback;
+        playback.at(0,
+                    [=](ToneSynth& synth) { synth.queue(440, samples / Rate, 10 * Millisecond); });
+        playback.runUntil(100 * Millisecond);
+        return playback.stream;
+    };
+    // Lengths a quarter of a sample past the whole number, which no way of counting mistakes.
+    const std::vector<std::int16_t> shorter = streamOf(1000.25);
+    const std::vector<std::int16_t> longer = streamOf(1001.25);
+    ASSERT_NE(shorter, longer);
+    const struct {
+        double samples;
+        const std::vector<std::int16_t>& sounds;
+    } cases[] = {{1000.4, shorter}, {1000.6, longer}, {1000.9, longer}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.samples);
+        EXPECT_TRUE(streamOf(c.samples) == c.sounds) << "it ends at another sample";
+    }
+}
+
 TEST(ToneSynth, AToneFadesInAndOutAtTheVolumeAsked) {
     for (int volume : {100, 50, 0}) {
         SCOPED_TRACE(volume);

@@ -438,6 +438,57 @@ TEST(DesktopWindow, TheGamesTicksSoundAtTheVolumeAskedFor) {
     EXPECT_NEAR(loudest(samplesIn(stream)), peak, peak / 10);
 }
 
+// The lengths of the sounds in a stream, each ended by a millisecond of quiet.
+std::vector<long long> soundLengths(const std::vector<std::int16_t>& samples) {
+    constexpr long long Quiet = 48000 / 1000;
+    std::vector<long long> lengths;
+    long long start = -1;
+    long long quiet = 0;
+    for (long long i = 0; i < static_cast<long long>(samples.size()); ++i) {
+        if (samples[static_cast<std::size_t>(i)] != 0) {
+            if (start < 0)
+                start = i;
+            quiet = 0;
+        } else if (start >= 0 && ++quiet == Quiet) {
+            lengths.push_back(i + 1 - Quiet - start);
+            start = -1;
+        }
+    }
+    return lengths;
+}
+
+// A replay watched in the window ends each run of tones where the game goes back to its keyboard:
+// a fall tick sounds for its half tick and then fades, and is not held on as if the next tone were
+// late.
+TEST(DesktopWindow, AWatchedReplaysFallTicksSoundForTheirLengthAndNoLonger) {
+    RUN_UNDER_XVFB();
+    TemporaryFolder folder;
+    const std::string stream = folder.file("stream.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", stream.c_str(), 1);
+    // The first block falls for three seconds: nothing sounds but its fall ticks.
+    std::ofstream(folder.file("game.rec")) << "key x 1\nwait 3\n";
+    GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "game.rec"},
+                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+    ASSERT_TRUE(watched.open()) << watched.standardError();
+    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay over"));
+    EXPECT_EQ(watched.endWithCtrlC(), 0);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    const std::vector<long long> lengths = soundLengths(samplesIn(stream));
+    // Half a tick, and the millisecond of fade-out after it; the first moments of a tone may be
+    // lost while the device opens.
+    const long long tick = std::llround(0.5 * 65536.0 / 1193182.0 * 48000);
+    const long long fade = 48000 / 1000;
+    int whole = 0;
+    for (long long length : lengths) {
+        EXPECT_LE(length, tick + fade + 2);
+        whole += length >= tick;
+    }
+    EXPECT_GE(whole, 5) << lengths.size() << " sounds";
+}
+
 TEST(DesktopWindow, IsOfTheLaunchersWindowClass) {
     RUN_UNDER_XVFB();
     TemporaryFolder folder;

@@ -30,6 +30,7 @@
 #include "services/key_codes.h"
 #include "tests/realtime/no_printer.h"
 #include "tests/realtime/simulated_host.h"
+#include "tests/realtime/watched_replay.h"
 #include "tests/support/test_machine.h"
 
 namespace quorvel::realtime {
@@ -39,6 +40,7 @@ using testing::Millisecond;
 using testing::NoPrinter;
 using testing::Second;
 using testing::SimulatedHost;
+using testing::WatchedReplay;
 
 // The notice of a backend that never sleeps through a rest: it is told that a game is in play,
 // and nothing of the rests.
@@ -246,6 +248,36 @@ TEST(Resting, APauseForALostPlayerComesAtTheSameTickAsItWouldTickByTick) {
     presses.push_back(EscapeLeavesTheEnd);
     const auto [asleep, awake] = expectSameSession(presses, 300000);
     EXPECT_NE(asleep.recording.find("key ESC\nwait"), std::string::npos);
+}
+
+// A replay being watched sleeps through the rests as live play does: its polls in a rest would
+// each spend a tick and find nothing, so one sleep serves them all.
+TEST(Resting, AWatchedReplayOfABlockLeftToFallWakesOnceAStep) {
+    WatchedReplay watched(testing::recordingOf("start-time 3600.5\nkey x 1\nwait 400\nkey ESC\n"),
+                          {{100'000 * Second, "k"}});
+    // The host tells, as the window does, whether it has a new picture to show, so the waits of
+    // tones with nothing drawn between them are put off.
+    std::uint64_t lastShown = ~0ull;
+    watched.host.onPresent = [&] { lastShown = watched.screen.shownVersion(); };
+    watched.host.pictureWaitingCheck = [&] { return watched.screen.shownVersion() != lastShown; };
+    int sleepsBefore = 0;
+    long long playFrom = 0;
+    int sleeps = 0;
+    long long ticks = 0;
+    watched.play.callOnChange([&](bool playing) {
+        if (playing) {
+            sleepsBefore = watched.host.sleeps;
+            playFrom = watched.timeline.logical();
+        } else {
+            sleeps += watched.host.sleeps - sleepsBefore;
+            ticks += (watched.timeline.logical() - playFrom) / ProgramTimeline::UnitsPerTick;
+        }
+    });
+    watched.runToHandOver();
+    ASSERT_TRUE(watched.handedOver);
+    ASSERT_GT(ticks, 1000);
+    // A step of the default pace is four ticks; landings and sweeps wake it a few times more.
+    EXPECT_LE(sleeps * 3, ticks) << sleeps << " sleeps in " << ticks << " ticks of play";
 }
 
 // A sleep that runs long (the process was held up) with a key come meanwhile: the key is taken

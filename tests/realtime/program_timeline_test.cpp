@@ -69,14 +69,23 @@ TEST(ProgramTimeline, ToneInstantsFollowThePaceAndLivePlayIsUnchanged) {
               origin + std::llround(TickNanoseconds / 2));
 }
 
-// A stall is forgiven at any pace: real time is pulled back to the logical time.
-TEST(ProgramTimeline, AStallIsForgivenAtAnyPace) {
-    for (int pace : {1, 8}) {
-        Timeline t;
-        t.timeline.setPace(pace);
-        t.run(100.0 / pace);
-        t.timeline.forgiveStall();
-        EXPECT_NEAR(static_cast<double>(t.timeline.real()), 1000.0 * Tick, 2.0) << pace;
+// A stall is forgiven at any pace, and while paused: real time is pulled back to the logical time,
+// and runs on from there once the replay resumes.
+TEST(ProgramTimeline, AStallIsForgivenAtAnyPaceAndWhilePaused) {
+    for (bool paused : {false, true}) {
+        for (int pace : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << "pace " << pace << (paused ? ", paused" : ""));
+            Timeline t;
+            t.timeline.setPace(pace);
+            t.run(100.0 / pace);
+            t.timeline.setPaused(paused);
+            t.run(50.0 / pace);
+            t.timeline.forgiveStall();
+            EXPECT_NEAR(static_cast<double>(t.timeline.real()), 1000.0 * Tick, 2.0);
+            t.timeline.setPaused(false);
+            t.run(3.0 / pace);
+            EXPECT_NEAR(static_cast<double>(t.timeline.real()), 1003.0 * Tick, 2.0);
+        }
     }
 }
 

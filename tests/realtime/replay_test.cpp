@@ -213,5 +213,61 @@ TEST(Replay, EscStopsItOnItsPictureAndTheNextKeyHandsAFreshProgramToThePlayer) {
               0);
 }
 
+// Stopped at 8x by an ESC pressed together with another key, the replay hands over a live game
+// that runs at the pace of play, from the moment the player took over, and that never sees the
+// key pressed with the ESC.
+TEST(Replay, AReplayStoppedFastHandsOverALiveGameAtThePlayingPaceFromTheHandOverMoment) {
+    const long long escAt = 12 * Second;
+    const long long handOverAt = 15 * Second + 123 * Millisecond;
+    const long long liveKeyAt = 19 * Second + 456 * Millisecond;
+    WatchedReplay watched(recordingOf(LongGame), {{SimulatedHost::StartNow, Right},
+                                                  {SimulatedHost::StartNow, Right},
+                                                  {SimulatedHost::StartNow, Right},
+                                                  {escAt, std::string(keys::EscapeKey)},
+                                                  {escAt, "1"},
+                                                  {handOverAt, "k"},
+                                                  {liveKeyAt, "x"}});
+    watched.host.endWhenPressesRunOut = true;
+    std::size_t traceAtHandOver = 0;
+    std::size_t readingsAtHandOver = 0;
+    watched.replay.callOnStatus([&](const ReplayStatus& status) {
+        watched.statuses.push_back(status);
+        if (status.state == State::Over) {
+            watched.overAt = watched.host.now;
+            watched.overReal = watched.timeline.real();
+        }
+        if (status.state == State::Live) {
+            traceAtHandOver = watched.trace.size();
+            readingsAtHandOver = watched.readClock.readings.size();
+        }
+    });
+
+    EXPECT_EQ(watched.runProgram(), 0);
+
+    ASSERT_TRUE(watched.overAt);
+    EXPECT_EQ(*watched.overAt, escAt);
+    ASSERT_GE(watched.statuses.size(), 3u);
+    EXPECT_EQ(watched.statuses[watched.statuses.size() - 3].pace, ReplayKeySource::FastestPace);
+    EXPECT_EQ(watched.timeline.pace(), 1);
+    // Real time at pace 1 from the stop on: where it stands when the player takes over and when
+    // the live game takes its first key.
+    auto realAt = [&](long long nanoseconds) {
+        return watched.overReal + std::llround(static_cast<double>(nanoseconds - escAt) /
+                                               TickNanoseconds * UnitsPerTick);
+    };
+    ASSERT_GT(traceAtHandOver, 0u);
+    ASSERT_LT(readingsAtHandOver, watched.readClock.readings.size());
+    // The fresh program seeds its random numbers from the clock first thing.
+    EXPECT_EQ(watched.readClock.readings[readingsAtHandOver],
+              secondsForTick(realAt(handOverAt) / UnitsPerTick));
+    const Trace live(watched.trace.begin() + static_cast<long>(traceAtHandOver),
+                     watched.trace.end());
+    ASSERT_EQ(live.size(), 2u) << "the main menu, and the one key the live game took";
+    EXPECT_TRUE(live[0].starts_with(mainMenuPicture() + " at ")) << live[0];
+    ASSERT_TRUE(live[1].starts_with("key 120. at ")) << live[1];
+    const long long takenAt = std::atoll(live[1].substr(live[1].rfind(' ') + 1).c_str());
+    EXPECT_NEAR(static_cast<double>(takenAt), static_cast<double>(realAt(liveKeyAt)), UnitsPerTick);
+}
+
 }  // namespace
 }  // namespace quorvel::realtime

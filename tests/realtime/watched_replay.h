@@ -156,6 +156,20 @@ class TracedSpeaker final : public Speaker {
     Trace& trace_;
 };
 
+// Every reading of the game's clock, in the order the game took them.
+class ReadClock final : public Clock {
+  public:
+    explicit ReadClock(Clock& clock) : clock_(clock) {}
+    float secondsSinceMidnight() override {
+        readings.push_back(clock_.secondsSinceMidnight());
+        return readings.back();
+    }
+    std::vector<float> readings;
+
+  private:
+    Clock& clock_;
+};
+
 // The tones handed to the sound device.
 class HeardTones final : public ToneSink {
   public:
@@ -214,7 +228,8 @@ struct WatchedReplay {
     }
 
     Platform platform() {
-        return Platform{screen, keyboard, clock, random, speaker, printer, commandRunner, &play};
+        return Platform{screen,  keyboard, readClock,     random,
+                        speaker, printer,  commandRunner, &play};
     }
 
     // Runs the replay as the program runs it, to the hand-over and the live program's end.
@@ -247,6 +262,7 @@ struct WatchedReplay {
     TracedKeys keys{replay, now, screen, trace};
     QueuedKeyboard keyboard{keys};
     PacedClock clock{timeline, yield};
+    ReadClock readClock{clock};
     HeardTones heard;
     PacedSpeaker pacedSpeaker{timeline, yield, &heard};
     TracedSpeaker speaker{pacedSpeaker, now, trace};
