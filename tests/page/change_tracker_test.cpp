@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "page/changed_area.h"
+#include "page/change_tracker.h"
 #include "services/screen.h"
 
 namespace quorvel::web {

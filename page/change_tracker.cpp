@@ -1,4 +1,4 @@
-#include "page/changed_area.h"
+#include "page/change_tracker.h"
 
 #include <algorithm>
 #include <cstring>
