@@ -1,12 +1,14 @@
 #pragma once
 
-#include <optional>
+#include <array>
 #include <span>
+#include <vector>
 
 #include "page/page_memory.h"
 #include "services/image.h"
+#include "services/screen.h"
 
-namespace quorvel::web {
+namespace quorvel {
 
 // A rectangle of a 640 x 350 page: columns left to below right, rows top to below bottom.
 struct PageArea {
@@ -15,12 +17,47 @@ struct PageArea {
     int right = 0;
     int bottom = 0;
 
+    bool empty() const { return right <= left || bottom <= top; }
     bool operator==(const PageArea&) const = default;
 };
 
-// The smallest rectangle that holds every pixel in which the two pages differ, or nullopt when
-// they are the same. A present sends only this much to the page's canvas.
-std::optional<PageArea> changedArea(std::span<const Colour, PageBytes> before,
-                                    std::span<const Colour, PageBytes> after);
+inline constexpr PageArea WholePage{0, 0, ScreenWidth, ScreenHeight};
 
-}  // namespace quorvel::web
+// What changed on a page since the page was last shown, for a backend that sends only that much
+// of each picture on. The tracker keeps its own copy of the page as it was remembered last; a
+// backend compares each new page with it, uses the answer (and the remembered page, which still
+// shows the old picture until remember()), and then remembers the new page. Until a page is
+// remembered, and again after forget(), every pixel counts as changed.
+class ChangeTracker {
+  public:
+    ChangeTracker();
+
+    // The smallest rectangle that holds every pixel in which the page differs from the one
+    // remembered, empty when there is none. Each row's own changed columns are kept for
+    // changedInRow() until the next comparison.
+    PageArea compare(std::span<const Colour, PageBytes> page);
+    // The changed pixels of one page row at the last comparison: the row's rectangle, empty when
+    // the row did not change.
+    PageArea changedInRow(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    // Remembers the page that was compared last, which must not have changed since: only the
+    // pixels the comparison found changed are copied.
+    void remember(std::span<const Colour, PageBytes> page);
+    // compare() and then remember().
+    PageArea update(std::span<const Colour, PageBytes> page);
+    // Starts over, as a new picture that shows nothing yet must: the next comparison reports the
+    // whole page.
+    void forget() { remembering_ = false; }
+
+    bool remembersPage() const { return remembering_; }
+    // The page as last remembered (zeros before the first).
+    std::span<const Colour, PageBytes> remembered() const {
+        return std::span<const Colour, PageBytes>(remembered_.data(), PageBytes);
+    }
+
+  private:
+    std::vector<Colour> remembered_;
+    std::array<PageArea, ScreenHeight> rows_;
+    bool remembering_ = false;
+};
+
+}  // namespace quorvel
