@@ -46,36 +46,58 @@ const Colour* rowOf(const Colour* page, int row) {
 ChangeTracker::ChangeTracker() : remembered_(PageBytes) {}
 
 PageArea ChangeTracker::compare(std::span<const Colour, PageBytes> page) {
+    return scan(page, false);
+}
+
+PageArea ChangeTracker::update(std::span<const Colour, PageBytes> page) {
+    return scan(page, true);
+}
+
+PageArea ChangeTracker::scan(std::span<const Colour, PageBytes> page, bool andRemember) {
     if (!remembering_) {
         for (int y = 0; y < ScreenHeight; ++y)
             rows_[static_cast<std::size_t>(y)] = PageArea{0, y, ScreenWidth, y + 1};
-        return WholePage;
+        compared_ = WholePage;
+        if (andRemember)
+            remember(page);
+        return compared_;
     }
     // The whole page is compared at every picture. The Screen's own drawing knows the rectangles
     // it touches and could narrow this, but a drawing command writes a page from outside without
     // saying where, so a scan is the answer that is always right.
-    PageArea area{ScreenWidth, ScreenHeight, 0, 0};
+    int left = ScreenWidth;
+    int top = ScreenHeight;
+    int right = 0;
+    int bottom = 0;
     for (int y = 0; y < ScreenHeight; ++y) {
         const Colour* now = rowOf(page.data(), y);
-        const Colour* before = rowOf(remembered_.data(), y);
-        PageArea& row = rows_[static_cast<std::size_t>(y)];
+        Colour* before = remembered_.data() + static_cast<std::size_t>(y) * ScreenWidth;
         // Whole rows compare fastest as blocks of memory; only the rows that differ are searched
         // for their first and last differing column.
-        if (std::memcmp(now, before, ScreenWidth) == 0) {
-            row = PageArea{};
+        if (std::memcmp(now, before, ScreenWidth) == 0)
             continue;
-        }
-        row = PageArea{firstDifference(now, before), y, endOfDifference(now, before), y + 1};
-        area.left = std::min(area.left, row.left);
-        area.right = std::max(area.right, row.right);
-        area.top = std::min(area.top, y);
-        area.bottom = y + 1;
+        // Only the rows between the first change and the last are read back, so only the
+        // unchanged rows among them are marked, and a page that did not change costs no writes.
+        if (bottom > 0)
+            std::fill(rows_.begin() + bottom, rows_.begin() + y, PageArea{});
+        const PageArea row{firstDifference(now, before), y, endOfDifference(now, before), y + 1};
+        rows_[static_cast<std::size_t>(y)] = row;
+        // A row copied as soon as it is found is copied while it is still in the cache.
+        if (andRemember)
+            std::memcpy(before + row.left, now + row.left,
+                        static_cast<std::size_t>(row.right - row.left));
+        left = std::min(left, row.left);
+        right = std::max(right, row.right);
+        top = std::min(top, y);
+        bottom = y + 1;
     }
-    return area.empty() ? PageArea{} : area;
+    compared_ = bottom == 0 ? PageArea{} : PageArea{left, top, right, bottom};
+    return compared_;
 }
 
 void ChangeTracker::remember(std::span<const Colour, PageBytes> page) {
-    for (const PageArea& row : rows_) {
+    for (int y = compared_.top; y < compared_.bottom; ++y) {
+        const PageArea& row = rows_[static_cast<std::size_t>(y)];
         if (row.empty())
             continue;
         const std::size_t start = static_cast<std::size_t>(row.top) * ScreenWidth + row.left;
@@ -83,12 +105,6 @@ void ChangeTracker::remember(std::span<const Colour, PageBytes> page) {
                     static_cast<std::size_t>(row.right - row.left));
     }
     remembering_ = true;
-}
-
-PageArea ChangeTracker::update(std::span<const Colour, PageBytes> page) {
-    const PageArea area = compare(page);
-    remember(page);
-    return area;
 }
 
 }  // namespace quorvel

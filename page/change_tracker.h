@@ -38,7 +38,10 @@ class ChangeTracker {
     PageArea compare(std::span<const Colour, PageBytes> page);
     // The changed pixels of one page row at the last comparison: the row's rectangle, empty when
     // the row did not change.
-    PageArea changedInRow(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    PageArea changedInRow(int row) const {
+        return row >= compared_.top && row < compared_.bottom ? rows_[static_cast<std::size_t>(row)]
+                                                              : PageArea{};
+    }
     // Remembers the page that was compared last, which must not have changed since: only the
     // pixels the comparison found changed are copied.
     void remember(std::span<const Colour, PageBytes> page);
@@ -55,8 +58,12 @@ class ChangeTracker {
     }
 
   private:
+    PageArea scan(std::span<const Colour, PageBytes> page, bool andRemember);
+
     std::vector<Colour> remembered_;
+    // Each row's changed columns at the last comparison, read only inside compared_.
     std::array<PageArea, ScreenHeight> rows_;
+    PageArea compared_;  // what the last comparison found
     bool remembering_ = false;
 };
 
