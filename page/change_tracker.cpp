@@ -43,7 +43,7 @@ const Colour* rowOf(const Colour* page, int row) {
 
 }  // namespace
 
-ChangeTracker::ChangeTracker() : remembered_(PageBytes) {}
+ChangeTracker::ChangeTracker() : remembered_(std::make_unique<Colour[]>(PageBytes)) {}
 
 PageArea ChangeTracker::compare(std::span<const Colour, PageBytes> page) {
     return scan(page, false);
@@ -58,8 +58,10 @@ PageArea ChangeTracker::scan(std::span<const Colour, PageBytes> page, bool andRe
         for (int y = 0; y < ScreenHeight; ++y)
             rows_[static_cast<std::size_t>(y)] = PageArea{0, y, ScreenWidth, y + 1};
         compared_ = WholePage;
-        if (andRemember)
-            remember(page);
+        if (andRemember) {
+            std::memcpy(remembered_.get(), page.data(), PageBytes);
+            remembering_ = true;
+        }
         return compared_;
     }
     // The whole page is compared at every picture. The Screen's own drawing knows the rectangles
@@ -71,15 +73,15 @@ PageArea ChangeTracker::scan(std::span<const Colour, PageBytes> page, bool andRe
     int bottom = 0;
     for (int y = 0; y < ScreenHeight; ++y) {
         const Colour* now = rowOf(page.data(), y);
-        Colour* before = remembered_.data() + static_cast<std::size_t>(y) * ScreenWidth;
+        Colour* before = remembered_.get() + static_cast<std::size_t>(y) * ScreenWidth;
         // Whole rows compare fastest as blocks of memory; only the rows that differ are searched
         // for their first and last differing column.
         if (std::memcmp(now, before, ScreenWidth) == 0)
             continue;
         // Only the rows between the first change and the last are read back, so only the
         // unchanged rows among them are marked, and a page that did not change costs no writes.
-        if (bottom > 0)
-            std::fill(rows_.begin() + bottom, rows_.begin() + y, PageArea{});
+        for (int unchanged = bottom > 0 ? bottom : y; unchanged < y; ++unchanged)
+            rows_[static_cast<std::size_t>(unchanged)] = PageArea{};
         const PageArea row{firstDifference(now, before), y, endOfDifference(now, before), y + 1};
         rows_[static_cast<std::size_t>(y)] = row;
         // A row copied as soon as it is found is copied while it is still in the cache.
@@ -101,7 +103,7 @@ void ChangeTracker::remember(std::span<const Colour, PageBytes> page) {
         if (row.empty())
             continue;
         const std::size_t start = static_cast<std::size_t>(row.top) * ScreenWidth + row.left;
-        std::memcpy(remembered_.data() + start, page.data() + start,
+        std::memcpy(remembered_.get() + start, page.data() + start,
                     static_cast<std::size_t>(row.right - row.left));
     }
     remembering_ = true;

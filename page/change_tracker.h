@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "page/page_memory.h"
 #include "services/image.h"
@@ -54,13 +54,13 @@ class ChangeTracker {
     bool remembersPage() const { return remembering_; }
     // The page as last remembered (zeros before the first).
     std::span<const Colour, PageBytes> remembered() const {
-        return std::span<const Colour, PageBytes>(remembered_.data(), PageBytes);
+        return std::span<const Colour, PageBytes>(remembered_.get(), PageBytes);
     }
 
   private:
     PageArea scan(std::span<const Colour, PageBytes> page, bool andRemember);
 
-    std::vector<Colour> remembered_;
+    std::unique_ptr<Colour[]> remembered_;
     // Each row's changed columns at the last comparison, read only inside compared_.
     std::array<PageArea, ScreenHeight> rows_;
     PageArea compared_;  // what the last comparison found
