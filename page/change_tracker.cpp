@@ -37,10 +37,6 @@ int endOfDifference(const Colour* a, const Colour* b) {
     return end;
 }
 
-const Colour* rowOf(const Colour* page, int row) {
-    return page + static_cast<std::size_t>(row) * ScreenWidth;
-}
-
 }  // namespace
 
 ChangeTracker::ChangeTracker() : remembered_(std::make_unique<Colour[]>(PageBytes)) {}
@@ -72,8 +68,9 @@ PageArea ChangeTracker::scan(std::span<const Colour, PageBytes> page, bool andRe
     int right = 0;
     int bottom = 0;
     for (int y = 0; y < ScreenHeight; ++y) {
-        const Colour* now = rowOf(page.data(), y);
-        Colour* before = remembered_.get() + static_cast<std::size_t>(y) * ScreenWidth;
+        const std::size_t start = static_cast<std::size_t>(y) * ScreenWidth;
+        const Colour* now = page.data() + start;
+        Colour* before = remembered_.get() + start;
         // Whole rows compare fastest as blocks of memory; only the rows that differ are searched
         // for their first and last differing column.
         if (std::memcmp(now, before, ScreenWidth) == 0)
