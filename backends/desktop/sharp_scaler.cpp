@@ -27,36 +27,6 @@ void blendRow(std::uint32_t* __restrict built, const std::uint32_t* __restrict f
         built[x] = blend(first[x], second[x], weight);
 }
 
-// The first and last places where two rows of page bytes differ, which must exist. They are
-// compared eight bytes at a time: a falling block changes a few dozen pixels in the middle of
-// rows that are 640 bytes long.
-int firstDifference(const Colour* a, const Colour* b) {
-    int at = 0;
-    for (std::uint64_t x = 0, y = 0; at + 8 <= ScreenWidth; at += 8) {
-        std::memcpy(&x, a + at, 8);
-        std::memcpy(&y, b + at, 8);
-        if (x != y)
-            break;
-    }
-    while (a[at] == b[at])
-        ++at;
-    return at;
-}
-
-int lastDifference(const Colour* a, const Colour* b) {
-    int end = ScreenWidth;
-    for (std::uint64_t x = 0, y = 0; end >= 8; end -= 8) {
-        std::memcpy(&x, a + end - 8, 8);
-        std::memcpy(&y, b + end - 8, 8);
-        if (x != y)
-            break;
-    }
-    int at = end - 1;
-    while (a[at] == b[at])
-        --at;
-    return at;
-}
-
 }  // namespace
 
 std::vector<SharpScaler::Tap> SharpScaler::taps(int outputs, int prescaled, int pageSize) {
@@ -92,9 +62,7 @@ void SharpScaler::configure(const PictureLayout& layout) {
     columns_ = taps(size.width, layout.prescaled.width, ScreenWidth);
     rows_ = taps(size.height, layout.prescaled.height, ScreenHeight);
     wideRows_.assign(static_cast<std::size_t>(size.width) * ScreenHeight, 0);
-    lastPage_.assign(PageBytes, 0);
-    rowChanged_.assign(ScreenHeight, true);
-    built_ = false;
+    page_.forget();
 }
 
 RowBand SharpScaler::pictureColumnsOf(int left, int right) const {
@@ -107,32 +75,22 @@ RowBand SharpScaler::pictureColumnsOf(int left, int right) const {
 }
 
 PictureArea SharpScaler::update(std::span<const Colour, PageBytes> page) {
+    // The first update after configure() finds every row changed, as the tracker was left.
+    const PageArea changed = page_.update(page);
+    if (changed.empty())
+        return {};
     std::array<std::uint32_t, ScreenWidth> argb{};
     const std::size_t width = static_cast<std::size_t>(size_.width);
-    // The page columns that changed in any row, both included.
-    int changedLeft = ScreenWidth;
-    int changedRight = -1;
-    for (int row = 0; row < ScreenHeight; ++row) {
-        const Colour* source = page.data() + row * ScreenWidth;
-        Colour* last = &lastPage_[static_cast<std::size_t>(row) * ScreenWidth];
-        int left = 0;
-        int right = ScreenWidth - 1;
-        // Before the first update every row counts as changed, as configure() left them.
-        if (built_) {
-            rowChanged_[row] = std::memcmp(source, last, ScreenWidth) != 0;
-            if (!rowChanged_[row])
-                continue;
-            left = firstDifference(source, last);
-            right = lastDifference(source, last);
-        }
-        changedLeft = std::min(changedLeft, left);
-        changedRight = std::max(changedRight, right);
-        std::memcpy(last + left, source + left, static_cast<std::size_t>(right - left + 1));
+    for (int row = changed.top; row < changed.bottom; ++row) {
+        const PageArea columnsChanged = page_.changedInRow(row);
+        if (columnsChanged.empty())
+            continue;
         // Only the picture columns that sample a changed pixel are widened again, from the page
         // columns they blend.
-        const RowBand columns = pictureColumnsOf(left, right);
+        const RowBand columns = pictureColumnsOf(columnsChanged.left, columnsChanged.right - 1);
         if (columns.empty())
             continue;
+        const Colour* source = page.data() + row * ScreenWidth;
         const int from = columns_[static_cast<std::size_t>(columns.first)].first;
         const int to = columns_[static_cast<std::size_t>(columns.end - 1)].second;
         for (int column = from; column <= to; ++column)
@@ -144,18 +102,16 @@ PictureArea SharpScaler::update(std::span<const Colour, PageBytes> page) {
                                       : blend(argb[tap.first], argb[tap.second], tap.weight);
         }
     }
-    built_ = true;
-    if (changedRight < 0)
-        return {};
+    const auto rowChanged = [&](int row) { return !page_.changedInRow(row).empty(); };
     RowBand rows{size_.height, 0};
     for (int y = 0; y < size_.height; ++y) {
         const Tap& tap = rows_[static_cast<std::size_t>(y)];
-        if (!rowChanged_[tap.first] && !rowChanged_[tap.second])
+        if (!rowChanged(tap.first) && !rowChanged(tap.second))
             continue;
         rows.first = std::min(rows.first, y);
         rows.end = y + 1;
     }
-    const RowBand columns = pictureColumnsOf(changedLeft, changedRight);
+    const RowBand columns = pictureColumnsOf(changed.left, changed.right - 1);
     return {rows, columns.first, columns.end};
 }
 

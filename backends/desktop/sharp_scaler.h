@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/desktop/picture_layout.h"
+#include "page/change_tracker.h"
 #include "page/page_memory.h"
 
 namespace quorvel::desktop {
@@ -70,9 +71,7 @@ class SharpScaler {
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
     std::vector<std::uint32_t> wideRows_;  // each page row already widened to the picture width
-    std::vector<Colour> lastPage_;
-    std::vector<bool> rowChanged_;
-    bool built_ = false;
+    ChangeTracker page_;                   // the page the picture was last built from
 };
 
 }  // namespace quorvel::desktop

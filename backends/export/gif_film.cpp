@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -44,7 +43,6 @@ GifFilm::GifFilm(int descriptor, std::string path, bool squarePixels)
       path_(std::move(path)),
       squarePixels_(squarePixels),
       height_(squarePixels ? ScreenHeight : WindowHeight),
-      canvas_(PageBytes),
       waiting_(PageBytes),
       line_(ScreenWidth) {
     int error = 0;
@@ -116,36 +114,15 @@ void GifFilm::finish(double seconds) {
     flush();
 }
 
-GifFilm::Area GifFilm::changedArea() const {
-    if (!anyWritten_)
-        return Area{0, 0, ScreenWidth, ScreenHeight};
-    Area area{ScreenWidth, ScreenHeight, 0, 0};
-    for (int y = 0; y < ScreenHeight; ++y) {
-        const Colour* now = waiting_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
-        const Colour* before = canvas_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
-        if (std::memcmp(now, before, ScreenWidth) == 0)
-            continue;
-        int left = 0;
-        while (now[left] == before[left])
-            ++left;
-        int right = ScreenWidth;
-        while (now[right - 1] == before[right - 1])
-            --right;
-        area.left = std::min(area.left, left);
-        area.right = std::max(area.right, right);
-        area.top = std::min(area.top, y);
-        area.bottom = y + 1;
-    }
-    return area;
-}
-
 void GifFilm::writeFrame(int delay) {
-    Area area = changedArea();
+    const std::span<const Colour, PageBytes> waiting(waiting_.data(), PageBytes);
+    const PageArea area = shown_.compare(waiting);
+    const std::span<const Colour, PageBytes> canvas = shown_.remembered();
     const int first = std::min(delay, LongestDelay);
     if (area.empty()) {
         // Nothing changed (a picture came and went within the shortest delay): one unchanged
         // pixel carries the time.
-        encode(Area{0, 0, 1, 1}, first, -1);
+        encode(PageArea{0, 0, 1, 1}, first, -1);
     } else {
         // A colour the changed pixels do not use can stand for the unchanged ones; which of the
         // two frames packs smaller depends on the picture, so both are made.
@@ -155,7 +132,7 @@ void GifFilm::writeFrame(int delay) {
             const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
             for (int x = area.left; x < area.right; ++x) {
                 const Colour now = waiting_[row + x];
-                if (anyWritten_ && now == canvas_[row + x])
+                if (shown_.remembersPage() && now == canvas[row + x])
                     ++unchanged;
                 else
                     used[now & 15] = true;
@@ -174,21 +151,15 @@ void GifFilm::writeFrame(int delay) {
                 buffer_.insert(buffer_.end(), opaque.begin(), opaque.end());
             }
         }
-        for (int y = area.top; y < area.bottom; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
-            std::copy(waiting_.begin() + static_cast<std::ptrdiff_t>(row + area.left),
-                      waiting_.begin() + static_cast<std::ptrdiff_t>(row + area.right),
-                      canvas_.begin() + static_cast<std::ptrdiff_t>(row + area.left));
-        }
-        anyWritten_ = true;
+        shown_.remember(waiting);
     }
     for (int left = delay - first; left > 0; left -= LongestDelay)
-        encode(Area{0, 0, 1, 1}, std::min(left, LongestDelay), -1);
+        encode(PageArea{0, 0, 1, 1}, std::min(left, LongestDelay), -1);
     if (buffer_.size() >= FlushBytes)
         flush();
 }
 
-void GifFilm::encode(const Area& area, int delay, int transparent) {
+void GifFilm::encode(const PageArea& area, int delay, int transparent) {
     // The film's rows that show the area's page rows.
     const auto filmRow = [&](int pageRow) {
         return squarePixels_ ? pageRow : (pageRow * WindowHeight + ScreenHeight - 1) / ScreenHeight;
@@ -206,12 +177,13 @@ void GifFilm::encode(const Area& area, int delay, int transparent) {
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) == GIF_ERROR ||
         EGifPutImageDesc(gif_, area.left, top, width, bottom - top, false, nullptr) == GIF_ERROR)
         fail(GifErrorString(gif_->Error));
+    const std::span<const Colour, PageBytes> canvas = shown_.remembered();
     for (int y = top; y < bottom; ++y) {
         const int pageRow = squarePixels_ ? y : pageRowOf(y);
         const std::size_t row = static_cast<std::size_t>(pageRow) * ScreenWidth + area.left;
         for (int x = 0; x < width; ++x) {
             const Colour now = waiting_[row + x];
-            const bool same = transparent >= 0 && now == canvas_[row + x];
+            const bool same = transparent >= 0 && now == canvas[row + x];
             // An unchanged pixel keeps its colour where that continues the run before it (the
             // transparent colour is one the changed pixels do not use, so either shows the same).
             line_[x] = same && !(x > 0 && line_[x - 1] == (now & 15)) ? transparent : now & 15;

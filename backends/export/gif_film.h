@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "page/change_tracker.h"
 #include "page/page_memory.h"
 
 struct GifFileType;
@@ -51,15 +52,10 @@ class GifFilm {
     std::uint64_t size() const { return written_; }
 
   private:
-    struct Area {
-        int left = 0, top = 0, right = 0, bottom = 0;  // page pixels, right and bottom excluded
-        bool empty() const { return right <= left || bottom <= top; }
-    };
     void writeFrame(int delay);
-    Area changedArea() const;
     // Encodes the frame of the area (in the film's rows) into the buffer; the transparent index
     // is used for unchanged pixels, or none when it is -1.
-    void encode(const Area& area, int delay, int transparent);
+    void encode(const PageArea& area, int delay, int transparent);
     void flush();
     [[noreturn]] void fail(const std::string& reason) const;
     static int output(GifFileType* file, const std::uint8_t* bytes, int length);
@@ -72,10 +68,11 @@ class GifFilm {
     std::vector<std::uint8_t> buffer_;
     std::uint64_t written_ = 0;
     // What the film shows after the frames written so far, and the picture waiting for its delay.
-    std::vector<Colour> canvas_;
+    // Only written frames are remembered: a picture replaced within the shortest delay was never
+    // shown, and the next frame is what changed since the last one that was.
+    ChangeTracker shown_;
     std::vector<Colour> waiting_;
     bool anyWaiting_ = false;
-    bool anyWritten_ = false;
     long long waitingFrom_ = 0;  // hundredths of a second
     std::vector<std::uint8_t> line_;
 };

@@ -8,7 +8,6 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/web_keys.h"
 #include "machine/png_writer.h"
-#include "page/changed_area.h"
 #include "page/page_screen.h"
 #include "realtime/key_queue.h"
 #include "realtime/play_state.h"
@@ -38,26 +37,19 @@ std::optional<long long> PageHost::present(bool) {
     const auto shown = screen_.shownPixels();
     // Only what differs from the page last presented is converted and sent: while a block falls
     // that is a few dozen pixels of the 224000.
-    std::optional<PageArea> area;
-    if (!presented_) {
-        presented_ = std::make_unique<Colour[]>(PageBytes);
-        picture_ = std::make_unique<std::uint32_t[]>(PageBytes);
-        area = PageArea{0, 0, ScreenWidth, ScreenHeight};
-    } else {
-        area = changedArea(std::span<const Colour, PageBytes>(presented_.get(), PageBytes), shown);
-    }
-    if (!area)
+    const PageArea area = presented_.update(shown);
+    if (area.empty())
         return std::nullopt;
-    for (int y = area->top; y < area->bottom; ++y) {
-        for (std::size_t i = static_cast<std::size_t>(y) * ScreenWidth + area->left,
-                         end = static_cast<std::size_t>(y) * ScreenWidth + area->right;
-             i < end; ++i) {
+    if (!picture_)
+        picture_ = std::make_unique<std::uint32_t[]>(PageBytes);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (std::size_t i = static_cast<std::size_t>(y) * ScreenWidth + area.left,
+                         end = static_cast<std::size_t>(y) * ScreenWidth + area.right;
+             i < end; ++i)
             picture_[i] = CanvasColours[shown[i] & 15];
-            presented_[i] = shown[i];
-        }
     }
-    page::showPicture(picture_.get(), area->left, area->top, area->right - area->left,
-                      area->bottom - area->top);
+    page::showPicture(picture_.get(), area.left, area.top, area.right - area.left,
+                      area.bottom - area.top);
     return std::nullopt;
 }
 

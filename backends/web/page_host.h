@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "page/change_tracker.h"
 #include "realtime/host.h"
 #include "services/image.h"
 
@@ -38,7 +39,7 @@ class PageHost final : public realtime::Host {
     realtime::PlayState& play_;
     std::optional<std::uint64_t> presentedVersion_;
     // The page as last presented, in colour indices, and the canvas's copy of it in RGBA.
-    std::unique_ptr<Colour[]> presented_;
+    ChangeTracker presented_;
     std::unique_ptr<std::uint32_t[]> picture_;
 };
 
