@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "machine/png_writer.h"
+#include "page/palette.h"
 #include "services/screen.h"
 
 namespace quorvel::desktop {

@@ -7,8 +7,8 @@
 #include "backends/desktop/drawing_path_choice.h"
 #include "backends/desktop/hushed_output.h"
 #include "backends/desktop/window_icon.h"
-#include "machine/png_writer.h"
 #include "page/page_screen.h"
+#include "page/palette.h"
 
 namespace quorvel::desktop {
 

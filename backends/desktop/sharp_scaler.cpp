@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "machine/png_writer.h"
+#include "page/palette.h"
 #include "services/screen.h"
 
 namespace quorvel::desktop {

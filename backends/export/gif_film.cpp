@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "machine/output_file.h"
-#include "machine/png_writer.h"
+#include "page/palette.h"
 #include "services/program_end.h"
 #include "services/screen.h"
 

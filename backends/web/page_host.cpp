@@ -7,8 +7,8 @@
 
 #include "backends/web/page_bridge.h"
 #include "backends/web/web_keys.h"
-#include "machine/png_writer.h"
 #include "page/page_screen.h"
+#include "page/palette.h"
 #include "realtime/key_queue.h"
 #include "realtime/play_state.h"
 #include "services/program_end.h"

@@ -8,7 +8,6 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/page_recording.h"
 #include "services/decimal_text.h"
-#include "services/excerpt.h"
 #include "services/key_codes.h"
 #include "services/program_end.h"
 #include "services/start_time.h"
@@ -91,9 +90,10 @@ long long pageStartTick() {
     double seconds = 0;
     if (std::optional<std::string> parameter = page::startTimeParameter()) {
         seconds = parseDecimal(*parameter).value_or(-1);
+        // The page shows at most the first 40 characters of the value.
         if (!isStartTimeOfDay(seconds)) {
             throw FatalError("start-time needs " + std::string(StartTimeNeeds) + ", not '" +
-                             excerpt(*parameter) + "'");
+                             *parameter + "'");
         }
     } else {
         seconds = page::localSecondsOfDay();

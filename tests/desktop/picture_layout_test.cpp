@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/desktop/palette_conversion.h"
-#include "machine/png_writer.h"
+#include "page/palette.h"
 
 namespace quorvel::desktop {
 namespace {

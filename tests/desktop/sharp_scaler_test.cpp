@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "machine/png_writer.h"
 #include "page/page_screen.h"
+#include "page/palette.h"
 
 namespace quorvel::desktop {
 namespace {
