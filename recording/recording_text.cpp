@@ -42,9 +42,16 @@ std::string startSeconds(long long tick) {
 
 }  // namespace
 
+// The writer's first line, whole: the name and the version the reader looks for, then a word for
+// whoever opens the file.
+constexpr std::string_view FirstLine =
+    "# Quorvel recording 1 (replay it with: quorvel --replay FILE)\n";
+static_assert(FirstLine.starts_with(HeaderName) &&
+              FirstLine.substr(HeaderName.size()).starts_with(TextVersion) &&
+              FirstLine[HeaderName.size() + TextVersion.size()] == ' ');
+
 std::string recordingText(const Recording& recording) {
-    std::string text = std::string(HeaderName) + std::string(TextVersion) +
-                       " (replay it with: quorvel --replay FILE)\n";
+    std::string text(FirstLine);
     text += "start-time " + startSeconds(recording.startTick) + "\n";
     for (const Step& step : recording.steps) {
         if (step.waitUnits > 0)
