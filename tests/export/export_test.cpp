@@ -167,8 +167,8 @@ TEST(ExportFilm, APictureUnderTwoHundredthsGivesWayToTheNext) {
     EXPECT_TRUE(lastPictures.front() == lastPictures.back());
 }
 
-// A replay may last 2 hours to the millionth of a tick, and not a second more: then it is refused
-// with one line and status 2, and nothing is written. The menu and a help page are each on view
+// A replay may last 2 hours, and not a microsecond more, nor a second: then it is refused with
+// one line and status 2, and nothing is written. The menu and a help page are each on view
 // for an hour, far longer than a GIF frame's delay of at most 655.35 s can hold: each is held over
 // frames that change nothing, and the film lasts the whole 2 hours.
 TEST(ExportLimits, TwoHoursExportAndASecondMoreIsRefused) {
@@ -189,14 +189,19 @@ TEST(ExportLimits, TwoHoursExportAndASecondMoreIsRefused) {
     EXPECT_TRUE(*pictureAt(frames, 719999) == *help);
     EXPECT_TRUE(testing::readShot(folder.file("last.png"), false) == *help);
 
-    writeFile(folder.file("longer.rec"), "start-time 43200\nkey x\nwait 3600\nkey 3\nwait 3601\n");
-    const std::string before = testing::commandOutput("ls -A " + folder.path);
-    const testing::RunResult longer = testing::runQuorvel(
-        {"--replay", "longer.rec", "--export", "more.gif", "--export", "more.png"}, folder.path);
-    EXPECT_EQ(longer.status, 2);
-    EXPECT_EQ(longer.standardError,
-              "quorvel: longer.rec: the replay lasts more than the 2 hours an export may hold\n");
-    EXPECT_EQ(testing::commandOutput("ls -A " + folder.path), before);
+    for (const std::string longer : {"3600.000001", "3601"}) {
+        writeFile(folder.file("longer.rec"),
+                  "start-time 43200\nkey x\nwait 3600\nkey 3\nwait " + longer + "\n");
+        const std::string before = testing::commandOutput("ls -A " + folder.path);
+        const testing::RunResult refused = testing::runQuorvel(
+            {"--replay", "longer.rec", "--export", "more.gif", "--export", "more.png"},
+            folder.path);
+        EXPECT_EQ(refused.status, 2) << longer;
+        EXPECT_EQ(refused.standardError,
+                  "quorvel: longer.rec: the replay lasts more than the 2 hours an export may "
+                  "hold\n");
+        EXPECT_EQ(testing::commandOutput("ls -A " + folder.path), before) << longer;
+    }
 }
 
 struct LoggedTone {
