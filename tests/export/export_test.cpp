@@ -305,7 +305,8 @@ TEST(ExportSound, IsTheWindowsSynthesisOfTheRunsTones) {
 
 // The run ends as a fall tick starts, late in a tenth of a second: the sound goes on to the
 // tone's end, into the next tenth, though the run is over. --volume scales every sample (half
-// the level is half of each, to the rounding) and 0 is silence of the same length.
+// the level is half of each, to the rounding) and 0 is silence, every sample 0, of the same
+// length.
 TEST(ExportSound, HoldsTheLastToneToItsEndAtTheLevelAsked) {
     TemporaryFolder folder;
     const std::vector<Step> steps = fallingGame(11);
@@ -327,9 +328,11 @@ TEST(ExportSound, HoldsTheLastToneToItsEndAtTheLevelAsked) {
         ASSERT_EQ(scaled.status, 0) << scaled.standardError;
         const testing::Sound sound = testing::readWav(folder.file("scaled.wav"));
         ASSERT_EQ(sound.samples.size(), full.samples.size());
+        // Silence is exact; a level between rounds each sample on its own.
+        const double allowed = volume == 0 ? 0 : 1;
         std::size_t wrong = 0;
         for (std::size_t i = 0; i < sound.samples.size(); ++i) {
-            if (std::abs(sound.samples[i] - full.samples[i] * volume / 100.0) > 1)
+            if (std::abs(sound.samples[i] - full.samples[i] * volume / 100.0) > allowed)
                 ++wrong;
         }
         EXPECT_EQ(wrong, 0u);
@@ -433,7 +436,7 @@ TEST(ExportFailure, AStrangersRecordingWritesOnlyWhatWasAsked) {
 // permissions, not the old one written over.
 TEST(ExportReplacing, AReadOnlyFileIsReplacedAsMvWould) {
     TemporaryFolder folder;
-    prepare(folder, 43200, {{8, "x"}, {5, ""}});
+    writeFile(folder.file("replay.rec"), scriptOf(43200, {{8, "x"}, {5, ""}}));
     writeFile(folder.file("kept.rec"), "the old recording");
     std::filesystem::permissions(folder.file("kept.rec"), std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::group_read |
@@ -446,8 +449,7 @@ TEST(ExportReplacing, AReadOnlyFileIsReplacedAsMvWould) {
     EXPECT_EQ(testing::readFile(folder.file("kept.rec")), fresh);
     EXPECT_EQ(std::filesystem::status(folder.file("kept.rec")).permissions(),
               std::filesystem::status(folder.file("fresh.rec")).permissions());
-    EXPECT_EQ(listing(folder.path),
-              "fresh.rec\nkept.rec\nreplay.rec\nshot-0.png\nshot-1.png\nshots.script\n");
+    EXPECT_EQ(listing(folder.path), "fresh.rec\nkept.rec\nreplay.rec\n");
 }
 
 // An export stopped by a signal half way leaves no file beside the names it was given. The tone
