@@ -133,6 +133,77 @@ TEST(ExportFilm, EachPictureIsOnViewForItsExactTime) {
     }
 }
 
+std::vector<int> delaysOf(const std::vector<ShownFrame>& frames) {
+    std::vector<int> delays;
+    for (const ShownFrame& frame : frames)
+        delays.push_back(frame.delay);
+    return delays;
+}
+
+// The menu for a second, then a help page for the time given, then the next page (a polling
+// prompt, which ends the run on a clock tick). A page on view for two hundredths is a frame of its
+// own; one for less gives way to the next, which is shown from its moment on.
+TEST(ExportFilm, APictureUnderTwoHundredthsGivesWayToTheNext) {
+    const struct {
+        std::string helpSeconds;
+        std::vector<int> delays;
+    } cases[] = {
+        {"0.02", {100, 2, 101}},
+        {"0.01", {100, 103}},
+    };
+    std::vector<RgbPicture> lastPictures;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("help page for " + c.helpSeconds + " s");
+        TemporaryFolder folder;
+        writeFile(folder.file("replay.rec"), "start-time 43200\nkey x\nwait 1\nkey 3\nwait " +
+                                                 c.helpSeconds + "\nkey 3\nwait 1\n");
+        const testing::RunResult result = exportReplay(folder, {"--export", "film.gif"});
+        ASSERT_EQ(result.status, 0) << result.standardError;
+        const std::vector<ShownFrame> frames = testing::decodeGif(folder.file("film.gif"));
+        EXPECT_EQ(delaysOf(frames), c.delays);
+        ASSERT_FALSE(frames.empty());
+        lastPictures.push_back(frames.back().picture);
+    }
+    EXPECT_TRUE(lastPictures.front() == lastPictures.back());
+}
+
+// A replay may last 2 hours, and not a microsecond more, nor a second: then it is refused with
+// one line and status 2, and nothing is written. The menu and a help page are each on view
+// for an hour, far longer than a GIF frame's delay of at most 655.35 s can hold: each is held over
+// frames that change nothing, and the film lasts the whole 2 hours.
+TEST(ExportLimits, TwoHoursExportAndASecondMoreIsRefused) {
+    TemporaryFolder folder;
+    writeFile(folder.file("hours.rec"), "start-time 43200\nkey x\nwait 3600\nkey 3\nwait 3600\n");
+    const testing::RunResult result = testing::runQuorvel(
+        {"--replay", "hours.rec", "--export", "film.gif", "--export", "last.png"}, folder.path);
+    ASSERT_EQ(result.status, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    const std::vector<ShownFrame> frames = testing::decodeGif(folder.file("film.gif"));
+    EXPECT_EQ(totalDelay(frames), 720000);
+    EXPECT_GE(frames.size(), 12u);
+    const RgbPicture* menu = pictureAt(frames, 0);
+    const RgbPicture* help = pictureAt(frames, 360000);
+    ASSERT_TRUE(menu != nullptr && help != nullptr);
+    EXPECT_FALSE(*menu == *help);
+    EXPECT_TRUE(*pictureAt(frames, 359999) == *menu);
+    EXPECT_TRUE(*pictureAt(frames, 719999) == *help);
+    EXPECT_TRUE(testing::readShot(folder.file("last.png"), false) == *help);
+
+    for (const std::string longer : {"3600.000001", "3601"}) {
+        writeFile(folder.file("longer.rec"),
+                  "start-time 43200\nkey x\nwait 3600\nkey 3\nwait " + longer + "\n");
+        const std::string before = testing::commandOutput("ls -A " + folder.path);
+        const testing::RunResult refused = testing::runQuorvel(
+            {"--replay", "longer.rec", "--export", "more.gif", "--export", "more.png"},
+            folder.path);
+        EXPECT_EQ(refused.status, 2) << longer;
+        EXPECT_EQ(refused.standardError,
+                  "quorvel: longer.rec: the replay lasts more than the 2 hours an export may "
+                  "hold\n");
+        EXPECT_EQ(testing::commandOutput("ls -A " + folder.path), before) << longer;
+    }
+}
+
 struct LoggedTone {
     double startSeconds;
     int frequency;
@@ -162,43 +233,64 @@ std::vector<LoggedTone> readToneLog(const std::string& path, double startSeconds
     return tones;
 }
 
+// The window's synthesis of the logged tones, that many samples of it.
+std::vector<std::int16_t> synthesisOf(const std::vector<LoggedTone>& tones, std::size_t count) {
+    realtime::ToneSynth synth(48000, 0);
+    for (const LoggedTone& tone : tones) {
+        synth.queue(tone.frequency, tone.ticks * TickSeconds,
+                    std::llround(tone.startSeconds * 1e9));
+    }
+    std::vector<std::int16_t> samples(count);
+    synth.render(samples, 0);
+    return samples;
+}
+
+double lastToneEnd(const std::vector<LoggedTone>& tones) {
+    double end = 0;
+    for (const LoggedTone& tone : tones)
+        end = std::max(end, tone.startSeconds + tone.ticks * TickSeconds);
+    return end;
+}
+
+double replaySeconds(const std::vector<Step>& steps) {
+    double length = 0;
+    for (const Step& step : steps)
+        length += stepSeconds(step);
+    return length;
+}
+
+// A game steered left and right, a fall tick every fourth clock tick, then a last wait of that
+// many ticks. Started at this time of day, it deals digits that clear triples after 15 s.
+constexpr double FallingGameStart = 50000;
+std::vector<Step> fallingGame(int lastTicks) {
+    std::vector<Step> steps{{8, "x"}, {5, "1"}};
+    for (int i = 0; i < 12; ++i)
+        steps.push_back({7 + i % 5, i % 3 == 0 ? "RIGHT" : "LEFT"});
+    steps.push_back({lastTicks, ""});
+    return steps;
+}
+
 // A game with falling ticks and a cleared triple: the sound file holds the window's synthesis of
 // the tones the run logs, each at its own sample, and the film shows every picture that the game
 // shows where it waits, in order.
 TEST(ExportSound, IsTheWindowsSynthesisOfTheRunsTones) {
     TemporaryFolder folder;
-    std::vector<Step> steps{{8, "x"}, {5, "1"}};
-    for (int i = 0; i < 12; ++i)
-        steps.push_back({7 + i % 5, i % 3 == 0 ? "RIGHT" : "LEFT"});
-    steps.push_back({400, ""});
-    // The digits this time of day deals clear triples within the replay.
-    constexpr double StartSeconds = 50000;
-    prepare(folder, StartSeconds, steps);
+    const std::vector<Step> steps = fallingGame(400);
+    prepare(folder, FallingGameStart, steps);
     const testing::RunResult result = exportReplay(
         folder, {"--export", "game.wav", "--export", "game.gif", "--tones", folder.file("tones")});
     ASSERT_EQ(result.status, 0) << result.standardError;
 
-    const std::vector<LoggedTone> tones = readToneLog(folder.file("tones"), StartSeconds);
+    const std::vector<LoggedTone> tones = readToneLog(folder.file("tones"), FallingGameStart);
     ASSERT_GT(std::count_if(tones.begin(), tones.end(),
                             [](const LoggedTone& tone) { return tone.frequency != 150; }),
               20);
-    realtime::ToneSynth synth(48000, 0);
-    double end = 0;
-    for (const LoggedTone& tone : tones) {
-        synth.queue(tone.frequency, tone.ticks * TickSeconds,
-                    std::llround(tone.startSeconds * 1e9));
-        end = std::max(end, tone.startSeconds + tone.ticks * TickSeconds);
-    }
     const testing::Sound sound = testing::readWav(folder.file("game.wav"));
     EXPECT_EQ(sound.sampleRate, 48000);
     EXPECT_EQ(sound.channels, 1);
-    double length = 0;
-    for (const Step& step : steps)
-        length += stepSeconds(step);
-    ASSERT_GE(sound.samples.size(), static_cast<std::size_t>(std::max(length, end) * 48000));
-    std::vector<std::int16_t> expected(sound.samples.size());
-    synth.render(expected, 0);
-    EXPECT_TRUE(sound.samples == expected);
+    ASSERT_GE(sound.samples.size(),
+              static_cast<std::size_t>(std::max(replaySeconds(steps), lastToneEnd(tones)) * 48000));
+    EXPECT_TRUE(sound.samples == synthesisOf(tones, sound.samples.size()));
 
     const std::vector<ShownFrame> frames = testing::decodeGif(folder.file("game.gif"));
     std::size_t next = 0;
@@ -208,6 +300,42 @@ TEST(ExportSound, IsTheWindowsSynthesisOfTheRunsTones) {
         while (next < frames.size() && !(frames[next].picture == shot))
             ++next;
         EXPECT_LT(next, frames.size()) << "the picture at step " << i << " is not in order";
+    }
+}
+
+// The run ends as a fall tick starts, late in a tenth of a second: the sound goes on to the
+// tone's end, into the next tenth, though the run is over. --volume scales every sample (half
+// the level is half of each, to the rounding) and 0 is silence, every sample 0, of the same
+// length.
+TEST(ExportSound, HoldsTheLastToneToItsEndAtTheLevelAsked) {
+    TemporaryFolder folder;
+    const std::vector<Step> steps = fallingGame(11);
+    writeFile(folder.file("replay.rec"), scriptOf(FallingGameStart, steps));
+    const testing::RunResult result =
+        exportReplay(folder, {"--export", "full.wav", "--tones", folder.file("tones")});
+    ASSERT_EQ(result.status, 0) << result.standardError;
+    const std::vector<LoggedTone> tones = readToneLog(folder.file("tones"), FallingGameStart);
+    const double end = lastToneEnd(tones);
+    ASSERT_GT(end, std::ceil(replaySeconds(steps) * 10) / 10);
+    const testing::Sound full = testing::readWav(folder.file("full.wav"));
+    ASSERT_GE(full.samples.size(), static_cast<std::size_t>(std::ceil(end * 48000)));
+    EXPECT_TRUE(full.samples == synthesisOf(tones, full.samples.size()));
+
+    for (const int volume : {50, 0}) {
+        SCOPED_TRACE("--volume " + std::to_string(volume));
+        const testing::RunResult scaled =
+            exportReplay(folder, {"--export", "scaled.wav", "--volume", std::to_string(volume)});
+        ASSERT_EQ(scaled.status, 0) << scaled.standardError;
+        const testing::Sound sound = testing::readWav(folder.file("scaled.wav"));
+        ASSERT_EQ(sound.samples.size(), full.samples.size());
+        // Silence is exact; a level between rounds each sample on its own.
+        const double allowed = volume == 0 ? 0 : 1;
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+            if (std::abs(sound.samples[i] - full.samples[i] * volume / 100.0) > allowed)
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u);
     }
 }
 
@@ -301,6 +429,27 @@ TEST(ExportFailure, AStrangersRecordingWritesOnlyWhatWasAsked) {
         std::filesystem::remove(folder.file("out.gif"));
         std::filesystem::remove(folder.file("out.wav"));
     }
+}
+
+// A file the export replaces takes the new file by a rename, as mv would: also one that is
+// read-only, in a folder the export may write to. It is then the new file, with the new file's
+// permissions, not the old one written over.
+TEST(ExportReplacing, AReadOnlyFileIsReplacedAsMvWould) {
+    TemporaryFolder folder;
+    writeFile(folder.file("replay.rec"), scriptOf(43200, {{8, "x"}, {5, ""}}));
+    writeFile(folder.file("kept.rec"), "the old recording");
+    std::filesystem::permissions(folder.file("kept.rec"), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+    const testing::RunResult result =
+        exportReplay(folder, {"--export", "kept.rec", "--export", "fresh.rec"});
+    ASSERT_EQ(result.status, 0) << result.standardError;
+    const std::string fresh = testing::readFile(folder.file("fresh.rec"));
+    EXPECT_TRUE(fresh.starts_with("# Quorvel recording 1"));
+    EXPECT_EQ(testing::readFile(folder.file("kept.rec")), fresh);
+    EXPECT_EQ(std::filesystem::status(folder.file("kept.rec")).permissions(),
+              std::filesystem::status(folder.file("fresh.rec")).permissions());
+    EXPECT_EQ(listing(folder.path), "fresh.rec\nkept.rec\nreplay.rec\n");
 }
 
 // An export stopped by a signal half way leaves no file beside the names it was given. The tone
