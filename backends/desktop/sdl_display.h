@@ -24,7 +24,8 @@ struct DisplayOptions {
     bool fullscreen = false;
     // The CLIPS command that draws the window's icon; no icon when empty.
     std::string iconCommand;
-    // The window's size and place when the game last ended, used when no scale is asked for.
+    // The window's size and place when the game last ended; with a scale asked for, only its place
+    // is used.
     std::optional<PixelRect> rememberedWindow;
     std::string title = "Quorvel";
 };
@@ -73,6 +74,7 @@ class SdlDisplay {
 
     bool needsPresent(const PageScreen& screen) const;
     SDL_Window* createWindow(Uint32 flags);
+    void fitWindowToScale(int scale, bool squarePixels);
 
     std::string title_;
     PixelRect windowed_;

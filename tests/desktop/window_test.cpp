@@ -245,9 +245,9 @@ TEST(DesktopWindow, AReplayOfARecordedSessionEndsOnTheHeadlessProgramsLastPictur
     ASSERT_EQ(last.width, 640);
 
     GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "session.rec"},
-                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+                       quorvel::testing::quorvelBinary(), "^Replay at 1x");
     ASSERT_TRUE(watched.open()) << watched.standardError();
-    ASSERT_TRUE(watched.waitForTitle("^Quorvel replay over")) << recording;
+    ASSERT_TRUE(watched.waitForTitle("^Replay over")) << recording;
     EXPECT_EQ(differingPixels(watched.capture(), last), 0) << recording;
     watched.press({"x"});
     ASSERT_TRUE(watched.waitForTitle("^Quorvel$"));
@@ -263,19 +263,19 @@ TEST(DesktopWindow, AReplaysTitleFollowsItsKeysAndALostKeyboardPausesIt) {
     TemporaryFolder folder;
     std::ofstream(folder.file("game.rec")) << "key x 1\nwait 120\n";
     GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "game.rec"},
-                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+                       quorvel::testing::quorvelBinary(), "^Replay at 1x");
     ASSERT_TRUE(watched.open()) << watched.standardError();
     watched.loseFocus();
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay paused"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay paused"));
     watched.focus();
     watched.press({"space"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 1x"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay at 1x"));
     watched.press({"Right", "Right"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 4x"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay at 4x"));
     watched.press({"Left"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 2x"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay at 2x"));
     watched.press({"Escape"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay over"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay over"));
     watched.press({"space"});
     EXPECT_TRUE(watched.waitForTitle("^Quorvel$"));
     EXPECT_EQ(watched.endWithCtrlC(), 0);
@@ -469,9 +469,9 @@ TEST(DesktopWindow, AWatchedReplaysFallTicksSoundForTheirLengthAndNoLonger) {
     // The first block falls for three seconds: nothing sounds but its fall ticks.
     std::ofstream(folder.file("game.rec")) << "key x 1\nwait 3\n";
     GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "game.rec"},
-                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+                       quorvel::testing::quorvelBinary(), "^Replay at 1x");
     ASSERT_TRUE(watched.open()) << watched.standardError();
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay over"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay over"));
     EXPECT_EQ(watched.endWithCtrlC(), 0);
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
