@@ -21,6 +21,13 @@ std::string windowTitle(const realtime::ReplayStatus& status) {
     return "Quorvel";
 }
 
+std::string fullScreenCaption(const realtime::ReplayStatus& status) {
+    if (status.state == State::Live)
+        return "";
+    const std::string title = windowTitle(status);
+    return title.substr(0, title.rfind(" - Quorvel"));
+}
+
 std::string replayNotice() {
     return "quorvel: watching a replay: Space pauses, Left and Right change the speed, Esc stops; "
            "at its end a key starts a game of your own";

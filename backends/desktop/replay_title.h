@@ -15,6 +15,10 @@ std::string windowTitle(const realtime::ReplayStatus& status);
 // 40 in a usual 10- or 11-point title font, once the bar's buttons and icon have their room.
 inline constexpr std::size_t LongestWindowTitle = 40;
 
+// What the replay is doing, said in the border around the picture on the full screen, where there
+// is no title; empty once the player has taken over.
+std::string fullScreenCaption(const realtime::ReplayStatus& status);
+
 // The line said on standard output when a replay starts.
 std::string replayNotice();
 

@@ -264,6 +264,13 @@ void SdlDisplay::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title_.c_str());
 }
 
+void SdlDisplay::setCaption(const std::string& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    windowChanged_ = true;
+}
+
 void SdlDisplay::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -271,6 +278,9 @@ void SdlDisplay::toggleFullscreen() {
 }
 
 void SdlDisplay::present(const PageScreen& screen) {
+    // In a window the title says what the caption would.
+    if (path_->setCaption(fullscreen() ? caption_ : std::string()))
+        windowChanged_ = true;
     const bool sent = path_->draw(screen, windowChanged_ || !presentedOnce_);
     // Even a present that failed counts as done, so that a window that cannot be drawn in is not
     // retried at every refresh; the next change or window event tries again.

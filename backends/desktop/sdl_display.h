@@ -49,6 +49,9 @@ class SdlDisplay {
     void noteTexturesLost();
     void toggleFullscreen();
     void setTitle(const std::string& title);
+    // A line said in the black border around the picture on the full screen, where there is no
+    // title; none when empty. The picture itself is never drawn over.
+    void setCaption(const std::string& caption);
 
     long long presentCount() const { return presentCount_; }
     // The window's place and size out of full screen, and whether it is on the full screen now.
@@ -77,6 +80,7 @@ class SdlDisplay {
     void fitWindowToScale(int scale, bool squarePixels);
 
     std::string title_;
+    std::string caption_;
     PixelRect windowed_;
     // The frame's width above and to the left of the window, when last seen out of full screen.
     int frameTop_ = 0;

@@ -21,44 +21,6 @@ std::string preferencesIn(const TemporaryFolder& folder) {
     return folder.file("config/quorvel/desktop.conf");
 }
 
-// A program started for the test and ended with it.
-class Helper {
-  public:
-    explicit Helper(std::vector<std::string> words, int handedOver = -1) {
-        std::vector<char*> argv = quorvel::testing::nullTerminated(words);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (handedOver >= 0)
-            posix_spawn_file_actions_adddup2(&actions, handedOver, 3);
-        posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Helper() { stop(); }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-// Waits, a bounded while, until the check holds.
-template <typename Check>
-bool eventually(Check check) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (check())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
-
 // Where the window's inside is on the screen, as the X server has it.
 std::string clientPlace(const std::string& window) {
     std::istringstream lines(commandOutput("xwininfo -id " + window));
@@ -108,26 +70,6 @@ class OwnXServer {
     std::optional<Helper> server_;
     std::string display_;
 };
-
-#define REQUIRE_OPENBOX()                                                                \
-    do {                                                                                 \
-        if (!onPath("openbox") || !onPath("xprop") || !onPath("xwininfo")) {             \
-            if (std::getenv("QUORVEL_REQUIRE_WINDOW_TESTS") != nullptr)                  \
-                FAIL() << "openbox, xprop and xwininfo are needed for this window test"; \
-            GTEST_SKIP() << "openbox, xprop or xwininfo is not installed";               \
-        }                                                                                \
-    } while (0)
-
-// Openbox on the display DISPLAY names, once it has taken over as the window manager.
-std::unique_ptr<Helper> startOpenbox() {
-    auto manager = std::make_unique<Helper>(std::vector<std::string>{
-        "openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
-    const bool started = eventually([] {
-        return commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-               std::string::npos;
-    });
-    return started ? std::move(manager) : nullptr;
-}
 
 // The window manager's frame around a window, on the screen: where its outer corner is and how
 // large it is, with the size of the window inside it.
