@@ -38,8 +38,10 @@ DesktopMachine::DesktopMachine(const DesktopOptions& options)
     // Reading the keyboard is where the game has finished whatever run of tones it was making.
     core.callOnKeyboardRead([this] { audio.runEnded(); });
     if (core.replay) {
+        display.setCaption(fullScreenCaption(realtime::ReplayStatus{}));
         core.replay->callOnStatus([this](const realtime::ReplayStatus& status) {
             display.setTitle(windowTitle(status));
+            display.setCaption(fullScreenCaption(status));
         });
     }
     // The window answers while a drawing command runs, so closing it or Ctrl+C ends the program

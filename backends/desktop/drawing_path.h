@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 namespace quorvel {
 class PageScreen;
 }
@@ -19,6 +22,21 @@ class DrawingPath {
     // The renderer lost its textures (a reset device); what is needed is rebuilt at the next draw.
     virtual void noteTexturesLost() {}
     virtual const char* name() const = 0;
+
+    // The line to write in the black border around the picture at the next whole draw (see
+    // border_caption.h); none when empty. Returns whether it changed.
+    bool setCaption(std::string caption) {
+        if (caption == caption_)
+            return false;
+        caption_ = std::move(caption);
+        return true;
+    }
+
+  protected:
+    const std::string& caption() const { return caption_; }
+
+  private:
+    std::string caption_;
 };
 
 }  // namespace quorvel::desktop

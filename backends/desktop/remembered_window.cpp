@@ -3,9 +3,10 @@
 namespace quorvel::desktop {
 
 void useRememberedWindow(DesktopOptions& options, const DesktopPreferences& remembered) {
-    if (options.display.scale)
-        return;
-    options.display.fullscreen = options.display.fullscreen || remembered.fullscreen;
+    // A scale asks for a window of its own size, not the full screen; the window still opens
+    // where it was left (the display takes only the place when a scale is asked for).
+    if (!options.display.scale)
+        options.display.fullscreen = options.display.fullscreen || remembered.fullscreen;
     if (remembered.width && remembered.height) {
         options.display.rememberedWindow = PixelRect{remembered.x.value_or(SDL_WINDOWPOS_CENTERED),
                                                      remembered.y.value_or(SDL_WINDOWPOS_CENTERED),

@@ -8,8 +8,9 @@
 
 namespace quorvel::desktop {
 
-// Takes the window's size, place and full screen from the preferences of the last run, unless the
-// options ask for a scale or full screen of their own.
+// Takes the window's size, place and full screen from the preferences of the last run. A scale
+// asked for in the options sets the size and keeps the window out of full screen, and the place
+// is still the remembered one; full screen asked for in the options stays.
 void useRememberedWindow(DesktopOptions& options, const DesktopPreferences& remembered);
 
 // The volume to remember after a run: the one asked for on the command line, or else the one

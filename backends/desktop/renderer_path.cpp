@@ -1,5 +1,8 @@
 #include "backends/desktop/renderer_path.h"
 
+#include <vector>
+
+#include "backends/desktop/border_caption.h"
 #include "backends/desktop/palette_conversion.h"
 #include "page/page_screen.h"
 
@@ -112,6 +115,14 @@ bool RendererPath::draw(const PageScreen& screen, bool) {
         drawWithScaler(screen, layout);
     else
         drawWithTextures(screen, layout);
+    const std::vector<PixelRect> caption = borderCaption(this->caption(), output, layout.picture);
+    if (!caption.empty()) {
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& run : caption)
+            rects.push_back({run.x, run.y, run.width, run.height});
+        SDL_SetRenderDrawColor(renderer_, CaptionGrey, CaptionGrey, CaptionGrey, 255);
+        SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
+    }
     SDL_RenderPresent(renderer_);
     return true;
 }

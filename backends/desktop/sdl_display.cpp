@@ -24,12 +24,27 @@ std::optional<SDL_Rect> usableDesktop() {
     return usable;
 }
 
-// The largest whole scale whose window fits the usable desktop; none when SDL cannot tell.
-std::optional<int> fittingScale(bool squarePixels) {
+// The largest whole scale whose window fits the usable desktop with room for a frame of the
+// usual height, before the window is shown and its own frame can be known; none when SDL cannot
+// tell.
+std::optional<int> estimatedFittingScale(bool squarePixels) {
     const std::optional<SDL_Rect> usable = usableDesktop();
     if (!usable)
         return std::nullopt;
     return defaultScale({usable->w, usable->h - FrameAllowance}, squarePixels);
+}
+
+// The largest whole scale whose window and the frame the window manager has put around it fit the
+// usable desktop; none when SDL cannot tell. The frame is known only once the window is shown.
+std::optional<int> framedFittingScale(SDL_Window* window, bool squarePixels) {
+    const std::optional<SDL_Rect> usable = usableDesktop();
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (!usable || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        return std::nullopt;
+    return defaultScale({usable->w - left - right, usable->h - top - bottom}, squarePixels);
 }
 
 // A remembered window made to fit the desktop as it is now: no larger than its usable area, and
@@ -76,17 +91,20 @@ void setIcon(SDL_Window* window, const std::string& clipsPath) {
 
 SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) : title_(options.title) {
     const bool squarePixels = options.squarePixels;
-    const std::optional<int> fitting = fittingScale(squarePixels);
+    std::optional<int> fitting = estimatedFittingScale(squarePixels);
     int scale = options.scale.value_or(fitting.value_or(1));
-    if (options.scale && fitting && *options.scale > *fitting) {
-        std::fprintf(stderr, "quorvel: --scale %d does not fit on the desktop; using --scale %d\n",
-                     *options.scale, *fitting);
-        scale = *fitting;
-    }
+    if (fitting)
+        scale = std::min(scale, *fitting);
     const PixelSize scaled = windowSize(scale, squarePixels);
     windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scaled.width, scaled.height};
-    if (!options.scale && options.rememberedWindow)
-        windowed_ = fittedWindow(*options.rememberedWindow);
+    if (options.rememberedWindow) {
+        PixelRect remembered = *options.rememberedWindow;
+        if (options.scale) {
+            remembered.width = scaled.width;
+            remembered.height = scaled.height;
+        }
+        windowed_ = fittedWindow(remembered);
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -103,6 +121,25 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) : title_(
     // The mouse has no part in the game; its pointer would only sit on the picture.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowWindow(window_);
+    // The window manager's frame is known only once the window is shown (SDL waits for it to be
+    // mapped, and the frame's extents are set as the window manager takes it in). A window whose
+    // size comes from a scale was opened at the size that fits with a frame of the usual height;
+    // should its own frame not fit with it, it is made the largest that does, here, before the
+    // first picture is drawn: what shows of the larger window is only the moment before there is
+    // any picture, so nothing drawn is seen to jump. A remembered size is the player's own and
+    // stays.
+    const bool sizeFromScale = options.scale || !options.rememberedWindow;
+    if (sizeFromScale && !fullscreen()) {
+        SDL_PumpEvents();
+        fitting = framedFittingScale(window_, squarePixels).value_or(fitting.value_or(scale));
+        const int fitted = options.scale ? std::min(*options.scale, *fitting) : *fitting;
+        if (fitted != scale)
+            fitWindowToScale(fitted, squarePixels);
+    }
+    if (options.scale && fitting && *options.scale > *fitting) {
+        std::fprintf(stderr, "quorvel: --scale %d does not fit on the desktop; using --scale %d\n",
+                     *options.scale, *fitting);
+    }
     // Drawing the icon runs the digit command a few times; the window need not wait for it.
     setIcon(window_, options.iconCommand);
     if (!fullscreen()) {
@@ -118,6 +155,20 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options, SdlVideo& video) : title_(
         hertz = mode.refresh_rate;
     }
     refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
+}
+
+// Gives the shown window the size of the scale, centred on the desktop unless it was put where it
+// was left and is still wholly on the desktop there.
+void SdlDisplay::fitWindowToScale(int scale, bool squarePixels) {
+    const PixelSize size = windowSize(scale, squarePixels);
+    SDL_SetWindowSize(window_, size.width, size.height);
+    windowed_.width = size.width;
+    windowed_.height = size.height;
+    const PixelRect kept = fittedWindow(windowed_);
+    if (kept.x == static_cast<int>(SDL_WINDOWPOS_CENTERED) ||
+        kept.y == static_cast<int>(SDL_WINDOWPOS_CENTERED)) {
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 // Hidden until the way of drawing is settled, which may take a second window.
@@ -213,6 +264,13 @@ void SdlDisplay::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title_.c_str());
 }
 
+void SdlDisplay::setCaption(const std::string& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    windowChanged_ = true;
+}
+
 void SdlDisplay::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -220,6 +278,9 @@ void SdlDisplay::toggleFullscreen() {
 }
 
 void SdlDisplay::present(const PageScreen& screen) {
+    // In a window the title says what the caption would.
+    if (path_->setCaption(fullscreen() ? caption_ : std::string()))
+        windowChanged_ = true;
     const bool sent = path_->draw(screen, windowChanged_ || !presentedOnce_);
     // Even a present that failed counts as done, so that a window that cannot be drawn in is not
     // retried at every refresh; the next change or window event tries again.

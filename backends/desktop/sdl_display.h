@@ -24,7 +24,8 @@ struct DisplayOptions {
     bool fullscreen = false;
     // The CLIPS command that draws the window's icon; no icon when empty.
     std::string iconCommand;
-    // The window's size and place when the game last ended, used when no scale is asked for.
+    // The window's size and place when the game last ended; with a scale asked for, only its place
+    // is used.
     std::optional<PixelRect> rememberedWindow;
     std::string title = "Quorvel";
 };
@@ -48,6 +49,9 @@ class SdlDisplay {
     void noteTexturesLost();
     void toggleFullscreen();
     void setTitle(const std::string& title);
+    // A line said in the black border around the picture on the full screen, where there is no
+    // title; none when empty. The picture itself is never drawn over.
+    void setCaption(const std::string& caption);
 
     long long presentCount() const { return presentCount_; }
     // The window's place and size out of full screen, and whether it is on the full screen now.
@@ -73,8 +77,10 @@ class SdlDisplay {
 
     bool needsPresent(const PageScreen& screen) const;
     SDL_Window* createWindow(Uint32 flags);
+    void fitWindowToScale(int scale, bool squarePixels);
 
     std::string title_;
+    std::string caption_;
     PixelRect windowed_;
     // The frame's width above and to the left of the window, when last seen out of full screen.
     int frameTop_ = 0;

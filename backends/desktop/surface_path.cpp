@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "backends/desktop/border_caption.h"
 #include "page/page_screen.h"
 
 namespace quorvel::desktop {
@@ -47,8 +48,14 @@ bool SurfacePath::draw(const PageScreen& screen, bool wholeAsked) {
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return false;
-    if (whole)
+    if (whole) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        const Uint32 grey = SDL_MapRGB(surface->format, CaptionGrey, CaptionGrey, CaptionGrey);
+        for (const PixelRect& run : borderCaption(caption(), output, layout.picture)) {
+            const SDL_Rect rect{run.x, run.y, run.width, run.height};
+            SDL_FillRect(surface, &rect, grey);
+        }
+    }
     char* topLeft = static_cast<char*>(surface->pixels) +
                     static_cast<std::ptrdiff_t>(layout.picture.y) * surface->pitch +
                     static_cast<std::ptrdiff_t>(layout.picture.x) * surface->format->BytesPerPixel;

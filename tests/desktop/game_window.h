@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -297,6 +298,65 @@ inline void runHeadless(const TemporaryFolder& folder, const std::string& script
     const quorvel::testing::RunResult result = runQuorvel(
         {"--headless", "--script", path, "--printer", folder.file("printer.txt")}, folder.path);
     ASSERT_EQ(result.status, 0) << result.standardError;
+}
+
+// A program started for the test and ended with it.
+class Helper {
+  public:
+    explicit Helper(std::vector<std::string> words, int handedOver = -1) {
+        std::vector<char*> argv = quorvel::testing::nullTerminated(words);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (handedOver >= 0)
+            posix_spawn_file_actions_adddup2(&actions, handedOver, 3);
+        posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Helper() { stop(); }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Waits, a bounded while, until the check holds.
+template <typename Check>
+bool eventually(Check check) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (check())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+#define REQUIRE_OPENBOX()                                                                \
+    do {                                                                                 \
+        if (!onPath("openbox") || !onPath("xprop") || !onPath("xwininfo")) {             \
+            if (std::getenv("QUORVEL_REQUIRE_WINDOW_TESTS") != nullptr)                  \
+                FAIL() << "openbox, xprop and xwininfo are needed for this window test"; \
+            GTEST_SKIP() << "openbox, xprop or xwininfo is not installed";               \
+        }                                                                                \
+    } while (0)
+
+// Openbox, a small window manager that follows the ICCCM and EWMH as the big desktops do, on the
+// display DISPLAY names, once it has taken over as the window manager.
+inline std::unique_ptr<Helper> startOpenbox() {
+    auto manager = std::make_unique<Helper>(std::vector<std::string>{
+        "openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
+    const bool started = eventually([] {
+        return commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+               std::string::npos;
+    });
+    return started ? std::move(manager) : nullptr;
 }
 
 }  // namespace quorvel::window_testing

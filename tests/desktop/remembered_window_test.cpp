@@ -28,5 +28,30 @@ TEST(RememberedWindow, AVolumeAskedForIsKeptWithANoticeWhenItChangesTheRemembere
     }
 }
 
+// What the last run left is taken unless the command line says otherwise: a scale asked for sets
+// the size and leaves the window out of full screen, but the window still goes where it was.
+TEST(RememberedWindow, AScaleAskedForKeepsTheRememberedPlaceButNotTheFullScreen) {
+    const DesktopPreferences remembered{100, 80, 800, 600, true, std::nullopt};
+    struct Case {
+        std::optional<int> scale;
+        bool fullscreenAsked;
+        bool fullscreen;
+    } cases[] = {
+        {std::nullopt, false, true},
+        {2, false, false},
+        {2, true, true},
+    };
+    for (const Case& c : cases) {
+        DesktopOptions options;
+        options.display.scale = c.scale;
+        options.display.fullscreen = c.fullscreenAsked;
+        useRememberedWindow(options, remembered);
+        EXPECT_EQ(options.display.fullscreen, c.fullscreen);
+        ASSERT_TRUE(options.display.rememberedWindow);
+        EXPECT_EQ(options.display.rememberedWindow->x, 100);
+        EXPECT_EQ(options.display.rememberedWindow->y, 80);
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::desktop

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "backends/desktop/desktop_preferences.h"
@@ -18,44 +19,6 @@ using namespace window_testing;
 
 std::string preferencesIn(const TemporaryFolder& folder) {
     return folder.file("config/quorvel/desktop.conf");
-}
-
-// A program started for the test and ended with it.
-class Helper {
-  public:
-    explicit Helper(std::vector<std::string> words, int handedOver = -1) {
-        std::vector<char*> argv = quorvel::testing::nullTerminated(words);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (handedOver >= 0)
-            posix_spawn_file_actions_adddup2(&actions, handedOver, 3);
-        posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Helper() { stop(); }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-// Waits, a bounded while, until the check holds.
-template <typename Check>
-bool eventually(Check check) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (check())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
 }
 
 // Where the window's inside is on the screen, as the X server has it.
@@ -75,25 +38,105 @@ bool framed(const std::string& window) {
            std::string::npos;
 }
 
+// An X server of the test's own, which the test can take away from under the game.
+class OwnXServer {
+  public:
+    explicit OwnXServer(const std::string& screen = "1024x768x24") {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp",
+                                                 "-screen", "0", screen},
+                        ends[1]);
+        close(ends[1]);
+        char number[16] = {};
+        std::size_t got = 0;
+        while (got < sizeof number - 1) {
+            const ssize_t n = read(ends[0], number + got, sizeof number - 1 - got);
+            if (n <= 0 || number[got + n - 1] == '\n') {
+                got += n > 0 ? static_cast<std::size_t>(n) : 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        close(ends[0]);
+        if (got > 0)
+            display_ = ":" + std::string(number, got - (number[got - 1] == '\n' ? 1 : 0));
+    }
+    const std::string& display() const { return display_; }
+    void end() { server_.reset(); }
+
+  private:
+    std::optional<Helper> server_;
+    std::string display_;
+};
+
+// The window manager's frame around a window, on the screen: where its outer corner is and how
+// large it is, with the size of the window inside it.
+struct Frame {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int insideWidth = 0;
+    int insideHeight = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+std::optional<Frame> frameNow(const std::string& window) {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string extents = commandOutput("xprop -id " + window + " _NET_FRAME_EXTENTS");
+    const auto equals = extents.find(" = ");
+    if (equals == std::string::npos || std::sscanf(extents.c_str() + equals + 3, "%d, %d, %d, %d",
+                                                   &left, &right, &top, &bottom) != 4) {
+        return std::nullopt;
+    }
+    Frame frame;
+    std::istringstream lines(commandOutput("xwininfo -id " + window));
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const int value = std::atoi(line.c_str() + colon + 1);
+        if (line.find("Absolute upper-left X") != std::string::npos)
+            frame.x = value - left;
+        if (line.find("Absolute upper-left Y") != std::string::npos)
+            frame.y = value - top;
+        if (line.find("  Width:") != std::string::npos)
+            frame.insideWidth = value;
+        if (line.find("  Height:") != std::string::npos)
+            frame.insideHeight = value;
+    }
+    frame.width = frame.insideWidth + left + right;
+    frame.height = frame.insideHeight + top + bottom;
+    return frame;
+}
+
+// The frame once the window manager has framed the window and the frame has stopped changing.
+std::optional<Frame> settledFrame(const std::string& window) {
+    std::optional<Frame> last;
+    const bool steady = eventually([&] {
+        std::this_thread::sleep_for(150ms);
+        const std::optional<Frame> now = frameNow(window);
+        const bool same = now && last && *now == *last;
+        last = now;
+        return same;
+    });
+    return steady ? last : std::nullopt;
+}
+
 // Openbox, a small window manager that follows the ICCCM and EWMH as the big desktops do: a window
 // asked to open at a place has its frame put there, and the frame's size is told to the window
 // (_NET_FRAME_EXTENTS). Without a window manager there is no frame, and no such fault shows.
 TEST(WindowLifecycle, WithAWindowManagerTenRunsInARowOpenWhereTheFirstDid) {
     RUN_UNDER_XVFB();
-    if (!onPath("openbox") || !onPath("xprop") || !onPath("xwininfo")) {
-        if (std::getenv("QUORVEL_REQUIRE_WINDOW_TESTS") != nullptr)
-            FAIL() << "openbox, xprop and xwininfo are needed for this window test";
-        GTEST_SKIP() << "openbox, xprop or xwininfo is not installed";
-    }
+    REQUIRE_OPENBOX();
     TemporaryFolder folder;
     // A window well inside the desktop, which the window manager need not push back onto it.
     std::filesystem::create_directories(folder.file("config/quorvel"));
     std::ofstream(preferencesIn(folder)) << "width = 640\nheight = 480\n";
-    Helper manager({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
-    ASSERT_TRUE(eventually([] {
-        return commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-               std::string::npos;
-    })) << "openbox did not start";
+    const std::unique_ptr<Helper> manager = startOpenbox();
+    ASSERT_TRUE(manager) << "openbox did not start";
 
     std::vector<std::string> places;
     std::vector<std::string> kept;
@@ -123,6 +166,67 @@ TEST(WindowLifecycle, WithAWindowManagerTenRunsInARowOpenWhereTheFirstDid) {
     }
 }
 
+// On the 1280 x 1024 screen a 1280 x 960 window would fit alone, but not in openbox's frame: the
+// largest size that fits is the one whose window and frame both do, by default and when a scale
+// too large is asked for.
+TEST(WindowLifecycle, TheLargestWindowThatFitsCountsTheWindowManagersFrame) {
+    RUN_UNDER_XVFB();
+    REQUIRE_OPENBOX();
+    const std::unique_ptr<Helper> manager = startOpenbox();
+    ASSERT_TRUE(manager) << "openbox did not start";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--scale", "2"}}) {
+        SCOPED_TRACE(arguments.empty() ? "by default" : "--scale 2");
+        TemporaryFolder folder;
+        GameWindow game(folder.path, arguments);
+        ASSERT_TRUE(game.open()) << game.standardError();
+        const std::optional<Frame> frame = settledFrame(game.windowId());
+        ASSERT_TRUE(frame) << "the window was never framed";
+        EXPECT_GE(frame->x, 0);
+        EXPECT_GE(frame->y, 0);
+        EXPECT_LE(frame->x + frame->width, 1280) << frame->width << " x " << frame->height;
+        EXPECT_LE(frame->y + frame->height, 1024) << frame->width << " x " << frame->height;
+        // Still the largest whole scale that does fit.
+        EXPECT_EQ(frame->insideWidth, 640);
+        EXPECT_EQ(frame->insideHeight, 480);
+        ASSERT_EQ(game.endWithCtrlC(), 0) << game.standardError();
+        if (!arguments.empty()) {
+            EXPECT_NE(game.standardError().find(
+                          "quorvel: --scale 2 does not fit on the desktop; using --scale 1\n"),
+                      std::string::npos)
+                << game.standardError();
+        }
+    }
+}
+
+// A scale asked for sets the window's size and nothing else: the window opens where it was left.
+// On a screen where twice the picture fits with its frame.
+TEST(WindowLifecycle, AScaleAskedForKeepsTheRememberedPlace) {
+    RUN_UNDER_XVFB();
+    REQUIRE_OPENBOX();
+    OwnXServer server("1920x1200x24");
+    ASSERT_FALSE(server.display().empty());
+    const std::string shared = std::getenv("DISPLAY");
+    setenv("DISPLAY", server.display().c_str(), 1);
+    {
+        const std::unique_ptr<Helper> manager = startOpenbox();
+        ASSERT_TRUE(manager) << "openbox did not start";
+        TemporaryFolder folder;
+        std::filesystem::create_directories(folder.file("config/quorvel"));
+        std::ofstream(preferencesIn(folder)) << "x = 100\ny = 80\nwidth = 640\nheight = 480\n";
+        GameWindow game(folder.path, {"--scale", "2"});
+        ASSERT_TRUE(game.open()) << game.standardError();
+        const std::optional<Frame> frame = settledFrame(game.windowId());
+        ASSERT_TRUE(frame) << "the window was never framed";
+        EXPECT_EQ(frame->x, 100);
+        EXPECT_EQ(frame->y, 80);
+        EXPECT_EQ(frame->insideWidth, 1280);
+        EXPECT_EQ(frame->insideHeight, 960);
+        EXPECT_EQ(game.endWithCtrlC(), 0) << game.standardError();
+    }
+    setenv("DISPLAY", shared.c_str(), 1);
+}
+
 // A logout or a closed terminal ends the game as closing its window does: with status 0, and
 // what the window remembers written; so does Ctrl+C in the terminal the game was started from.
 TEST(WindowLifecycle, ASignalToEndKeepsWhatTheWindowRemembers) {
@@ -138,39 +242,6 @@ TEST(WindowLifecycle, ASignalToEndKeepsWhatTheWindowRemembers) {
         EXPECT_TRUE(remembered.width && remembered.height) << game.standardError();
     }
 }
-
-// An X server of the test's own, which the test can take away from under the game.
-class OwnXServer {
-  public:
-    OwnXServer() {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0)
-            return;
-        server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp",
-                                                 "-screen", "0", "1024x768x24"},
-                        ends[1]);
-        close(ends[1]);
-        char number[16] = {};
-        std::size_t got = 0;
-        while (got < sizeof number - 1) {
-            const ssize_t n = read(ends[0], number + got, sizeof number - 1 - got);
-            if (n <= 0 || number[got + n - 1] == '\n') {
-                got += n > 0 ? static_cast<std::size_t>(n) : 0;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        close(ends[0]);
-        if (got > 0)
-            display_ = ":" + std::string(number, got - (number[got - 1] == '\n' ? 1 : 0));
-    }
-    const std::string& display() const { return display_; }
-    void end() { server_.reset(); }
-
-  private:
-    std::optional<Helper> server_;
-    std::string display_;
-};
 
 // The X server going away (it ended, or the connection to it broke) is the end of the game, not a
 // crash: one line of the program's own in place of Xlib's, status 1, and what the window

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "backends/desktop/border_caption.h"
+#include "backends/desktop/replay_title.h"
 #include "backends/desktop/sdl_display.h"
 #include "backends/desktop/sdl_host.h"
 #include "backends/desktop/sdl_video.h"
@@ -245,9 +247,9 @@ TEST(DesktopWindow, AReplayOfARecordedSessionEndsOnTheHeadlessProgramsLastPictur
     ASSERT_EQ(last.width, 640);
 
     GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "session.rec"},
-                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+                       quorvel::testing::quorvelBinary(), "^Replay at 1x");
     ASSERT_TRUE(watched.open()) << watched.standardError();
-    ASSERT_TRUE(watched.waitForTitle("^Quorvel replay over")) << recording;
+    ASSERT_TRUE(watched.waitForTitle("^Replay over")) << recording;
     EXPECT_EQ(differingPixels(watched.capture(), last), 0) << recording;
     watched.press({"x"});
     ASSERT_TRUE(watched.waitForTitle("^Quorvel$"));
@@ -263,22 +265,101 @@ TEST(DesktopWindow, AReplaysTitleFollowsItsKeysAndALostKeyboardPausesIt) {
     TemporaryFolder folder;
     std::ofstream(folder.file("game.rec")) << "key x 1\nwait 120\n";
     GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "game.rec"},
-                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+                       quorvel::testing::quorvelBinary(), "^Replay at 1x");
     ASSERT_TRUE(watched.open()) << watched.standardError();
     watched.loseFocus();
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay paused"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay paused"));
     watched.focus();
     watched.press({"space"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 1x"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay at 1x"));
     watched.press({"Right", "Right"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 4x"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay at 4x"));
     watched.press({"Left"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay 2x"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay at 2x"));
     watched.press({"Escape"});
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay over"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay over"));
     watched.press({"space"});
     EXPECT_TRUE(watched.waitForTitle("^Quorvel$"));
     EXPECT_EQ(watched.endWithCtrlC(), 0);
+}
+
+// The page enlarged twice in each direction, as square pixels show it at a whole multiple of 2.
+RgbImage doubled(const RgbImage& page) {
+    RgbImage result{page.width * 2, page.height * 2,
+                    std::vector<std::uint8_t>(std::size_t(page.width) * page.height * 12)};
+    for (int y = 0; y < result.height; ++y) {
+        for (int x = 0; x < result.width; ++x) {
+            std::copy_n(&page.rgb[(std::size_t(y / 2) * page.width + x / 2) * 3], 3,
+                        &result.rgb[(std::size_t(y) * result.width + x) * 3]);
+        }
+    }
+    return result;
+}
+
+// On the full screen there is no title: what a replay is doing is written in the black border
+// below the picture, in the console's letters, and never on the picture itself, which stays the
+// headless program's pixel for pixel; once the player has taken over the border is black again.
+TEST(DesktopWindow, OnTheFullScreenAReplaysStateIsInTheBorderAndThePictureStaysExact) {
+    RUN_UNDER_XVFB();
+    REQUIRE_OPENBOX();
+    // Without a window manager nothing would make the window cover the screen.
+    const std::unique_ptr<Helper> manager = startOpenbox();
+    ASSERT_TRUE(manager) << "openbox did not start";
+    TemporaryFolder folder;
+    runHeadless(folder, "key x\nshot menu.png\n");
+    const RgbImage menu = readPng(folder.file("menu.png"));
+    ASSERT_EQ(menu.width, 640);
+    // Twice the page, centred on the 1280 x 1024 screen: whole multiples, so every pixel counts.
+    const desktop::PixelSize screen{1280, 1024};
+    const desktop::PixelRect picture = desktop::layoutPicture(screen, true).picture;
+    ASSERT_EQ(picture, (desktop::PixelRect{0, 162, 1280, 700}));
+    const RgbImage played = pageInBlack(doubled(menu), screen.width, screen.height, 0, 162);
+    RgbImage paused = played;
+    const std::string caption =
+        desktop::fullScreenCaption({realtime::ReplayStatus::State::Paused, 1});
+    for (const desktop::PixelRect& run : desktop::borderCaption(caption, screen, picture)) {
+        for (int y = run.y; y < run.y + run.height; ++y) {
+            std::fill_n(&paused.rgb[(std::size_t(y) * screen.width + run.x) * 3], run.width * 3,
+                        desktop::CaptionGrey);
+        }
+    }
+    ASSERT_GT(differingPixels(paused, played), 0);
+
+    std::ofstream(folder.file("menu.rec")) << "key x\nwait 2000\n";
+    // The window's surface, a GL renderer's textures and SDL's software renderer alike.
+    for (const char* renderer : {"", "opengl", "software"}) {
+        SCOPED_TRACE(std::string("renderer '") + renderer + "'");
+        setenv("SDL_RENDER_DRIVER", renderer, 1);
+        GameWindow watched(folder.path, {"--fullscreen", "--square-pixels", "--replay", "menu.rec"},
+                           quorvel::testing::quorvelBinary(), "^Replay at 1x");
+        ASSERT_TRUE(watched.open()) << watched.standardError();
+        // On the menu, paused there.
+        RgbImage seen;
+        for (auto until = std::chrono::steady_clock::now() + 20s;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+            seen = watched.capture();
+            if (seen.width == screen.width && seen.height == screen.height &&
+                std::equal(&seen.rgb[std::size_t(picture.y) * screen.width * 3],
+                           &seen.rgb[std::size_t(picture.y + picture.height) * screen.width * 3],
+                           &played.rgb[std::size_t(picture.y) * screen.width * 3])) {
+                break;
+            }
+        }
+        watched.press({"space"});
+        ASSERT_TRUE(watched.waitForTitle("^Replay paused"));
+        seen = watched.waitForPicture(paused);
+        EXPECT_EQ(differingPixels(seen, paused), 0)
+            << "screen " << seen.width << " x " << seen.height;
+        // Stopped, then taken over: the program starts afresh at the menu, with nothing beside it.
+        watched.press({"Escape"});
+        ASSERT_TRUE(watched.waitForTitle("^Replay over"));
+        watched.press({"x"});
+        ASSERT_TRUE(watched.waitForTitle("^Quorvel$"));
+        seen = watched.waitForPicture(played);
+        EXPECT_EQ(differingPixels(seen, played), 0);
+        EXPECT_EQ(watched.endWithCtrlC(), 0);
+    }
+    unsetenv("SDL_RENDER_DRIVER");
 }
 
 // A copy of the program whose first drawing command takes three seconds, as on a cold disk.
@@ -469,9 +550,9 @@ TEST(DesktopWindow, AWatchedReplaysFallTicksSoundForTheirLengthAndNoLonger) {
     // The first block falls for three seconds: nothing sounds but its fall ticks.
     std::ofstream(folder.file("game.rec")) << "key x 1\nwait 3\n";
     GameWindow watched(folder.path, {"--scale", "1", "--square-pixels", "--replay", "game.rec"},
-                       quorvel::testing::quorvelBinary(), "^Quorvel replay 1x");
+                       quorvel::testing::quorvelBinary(), "^Replay at 1x");
     ASSERT_TRUE(watched.open()) << watched.standardError();
-    EXPECT_TRUE(watched.waitForTitle("^Quorvel replay over"));
+    EXPECT_TRUE(watched.waitForTitle("^Replay over"));
     EXPECT_EQ(watched.endWithCtrlC(), 0);
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
