@@ -13,7 +13,7 @@
 #include "backends/export/export_file.h"
 #include "backends/export/gif_film.h"
 #include "backends/export/replay_capture.h"
-#include "backends/export/wav_sound.h"
+#include "backends/export/sound_file.h"
 #include "backends/headless/headless_machine.h"
 #include "machine/drawing_command_system.h"
 #include "machine/executable_location.h"

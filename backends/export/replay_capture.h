@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backends/export/gif_film.h"
-#include "backends/export/wav_sound.h"
+#include "backends/export/sound_file.h"
 #include "backends/headless/headless_machine.h"
 #include "services/clock.h"
 

@@ -1,4 +1,4 @@
-#include "backends/export/wav_sound.h"
+#include "backends/export/sound_file.h"
 
 #include <sndfile.h>
 
