@@ -13,7 +13,7 @@
 #include "backends/export/export_file.h"
 #include "backends/export/gif_film.h"
 #include "backends/export/replay_capture.h"
-#include "backends/export/wav_sound.h"
+#include "backends/export/sound_file.h"
 #include "backends/headless/headless_machine.h"
 #include "machine/drawing_command_system.h"
 #include "machine/executable_location.h"
@@ -30,7 +30,7 @@ namespace quorvel {
 
 namespace {
 
-enum class ExportKind { Film, Sound, Picture, Recording };
+enum class ExportKind { Film, Sound, LosslessSound, Picture, Recording };
 
 struct Export {
     std::string path;
@@ -48,6 +48,8 @@ std::optional<ExportKind> kindOf(std::string_view path) {
         return ExportKind::Film;
     if (ending == "wav")
         return ExportKind::Sound;
+    if (ending == "flac")
+        return ExportKind::LosslessSound;
     if (ending == "png")
         return ExportKind::Picture;
     if (ending == "rec")
@@ -104,7 +106,7 @@ int runExport(const CommandLine& commandLine) {
         const std::optional<ExportKind> kind = kindOf(path);
         if (!kind) {
             printErrorLine("quorvel: --export " + path +
-                           ": not a file this can write; name it .gif, .wav, .png or .rec");
+                           ": not a file this can write; name it .gif, .wav, .flac, .png or .rec");
             return 2;
         }
         // Two names of one file would race to replace it.
@@ -152,11 +154,20 @@ int runExport(const CommandLine& commandLine) {
         headless::HeadlessMachine machine(std::move(options));
         exports::ReplayCapture capture(machine, exports::LongestExportUnits);
         std::vector<std::unique_ptr<exports::GifFilm>> films(exports.size());
+        std::vector<std::unique_ptr<exports::SoundFile>> sounds(exports.size());
         for (std::size_t i = 0; i < exports.size(); ++i) {
             if (exports[i].kind == ExportKind::Film) {
                 films[i] = std::make_unique<exports::GifFilm>(
                     files[i]->descriptor(), exports[i].path, commandLine.squarePixels);
                 capture.filmTo(*films[i]);
+            } else if (exports[i].kind == ExportKind::Sound ||
+                       exports[i].kind == ExportKind::LosslessSound) {
+                sounds[i] = std::make_unique<exports::SoundFile>(
+                    files[i]->descriptor(), exports[i].path,
+                    exports[i].kind == ExportKind::Sound ? exports::SoundFormat::Wav
+                                                         : exports::SoundFormat::Flac,
+                    commandLine.volume.value_or(100));
+                capture.soundTo(*sounds[i]);
             }
         }
         const int status = runProgram(machine.platform());
@@ -173,8 +184,8 @@ int runExport(const CommandLine& commandLine) {
                     films[i]->finish(capture.seconds());
                     break;
                 case ExportKind::Sound:
-                    exports::writeWav(file.descriptor(), file.path(), capture.tones(),
-                                      capture.seconds(), commandLine.volume.value_or(100));
+                case ExportKind::LosslessSound:
+                    sounds[i]->finish(capture.seconds());
                     break;
                 case ExportKind::Picture:
                     writePicture(file, capture.lastPicture(), commandLine.squarePixels);

@@ -50,7 +50,8 @@ void ToneSynth::queue(int frequency, double seconds, long long startNanoseconds)
         return;
     // A frequency the device cannot carry is heard as silence of the same length.
     const double audible = frequency > 0 && frequency < sampleRate_ / 2 ? frequency : 0.0;
-    tones_.push_back(Tone{audible, samples, startNanoseconds});
+    tones_.push_back(
+        Tone{audible, samples, startNanoseconds, startNanoseconds + std::llround(seconds * 1e9)});
 }
 
 void ToneSynth::keepClock(long long nowNanoseconds, std::size_t count) {
@@ -80,13 +81,28 @@ void ToneSynth::startDueTone() {
     long long start = std::max(sampleAt(tone.startNanoseconds), position_);
     // A tone meant to follow the last one directly (rounding puts it a few samples off), or one
     // that comes while the last note is held, joins on without a gap.
-    const long long joinSamples = sampleRate_ / 500;
-    if (lastToneEnd_ >= 0 && (start - lastToneEnd_ <= joinSamples || heldSamples_ > 0))
+    const bool joins =
+        lastToneEnd_ >= 0 && (start - lastToneEnd_ <= JoinSamples(sampleRate_) || heldSamples_ > 0);
+    if (joins)
         start = position_;
     if (start > position_)
         return;
+    // The wave runs on as if the last run's end had not been cut to its time, so the tones after
+    // it keep the phase they start on.
+    for (; phaseOwed_ > 0; --phaseOwed_)
+        advancePhase();
     sounding_ = true;
     toneLeft_ = tone.samples;
+    // A run is timed from its first tone, or from the tone that ends a held note: the stream's
+    // clock may be set afresh during a run, and a held note has put the rest of it late.
+    joined_ = joins;
+    if (!joins || heldSamples_ > 0) {
+        anchorSample_ = position_;
+        anchorNanoseconds_ = tone.startNanoseconds;
+    }
+    endSample_ =
+        anchorSample_ + std::llround(static_cast<double>(tone.endNanoseconds - anchorNanoseconds_) *
+                                     sampleRate_ / NanosecondsPerSecond);
     audible_ = tone.frequency > 0;
     if (audible_)
         frequency_ = tone.frequency;
@@ -99,9 +115,22 @@ double ToneSynth::nextSample() {
     bool loud = false;
     if (sounding_) {
         loud = audible_;
-        if (--toneLeft_ == 0) {
+        --toneLeft_;
+        // Each tone is a whole number of samples, so a run of tones that join on drifts from the
+        // game's time by up to half a sample a tone (a sweep's 81 tones by more than half a
+        // millisecond). Within the run that is not heard, but its end is: the run's last tone
+        // ends at the sample of its own end, as a tone on its own does, and fades after it.
+        const long long next = position_ + 1;
+        if (joined_ && !nextJoinsAt(next + toneLeft_)) {
+            if (next >= endSample_) {
+                phaseOwed_ = toneLeft_;
+                toneLeft_ = 0;
+            } else if (toneLeft_ == 0)
+                toneLeft_ = endSample_ - next;
+        }
+        if (toneLeft_ == 0) {
             sounding_ = false;
-            lastToneEnd_ = position_ + 1;
+            lastToneEnd_ = next;
         }
     } else if (runOpen_ && tones_.empty() && audible_ && lastToneEnd_ == position_ - heldSamples_ &&
                heldSamples_ < std::llround(HoldLimitSeconds * sampleRate_)) {
@@ -118,34 +147,49 @@ double ToneSynth::nextSample() {
     double value = phase_ < 0.5 ? 1.0 : -1.0;
     value += polyBlep(phase_, dt);
     value -= polyBlep(std::fmod(phase_ + 0.5, 1.0), dt);
-    phase_ += dt;
-    if (phase_ >= 1.0)
-        phase_ -= 1.0;
+    advancePhase();
     return value * gain_;
 }
 
-bool ToneSynth::silentThrough(std::size_t count) const {
+void ToneSynth::advancePhase() {
+    phase_ += frequency_ / sampleRate_;
+    if (phase_ >= 1.0)
+        phase_ -= 1.0;
+}
+
+bool ToneSynth::nextJoinsAt(long long end) const {
+    return !tones_.empty() &&
+           sampleAt(tones_.front().startNanoseconds) - end <= JoinSamples(sampleRate_);
+}
+
+long long ToneSynth::silentSamples(long long count) const {
     if (sounding_ || gain_ != 0.0 || heldSamples_ > 0)
-        return false;
-    if (tones_.empty())
-        return true;
+        return 0;
+    if (tones_.empty()) {
+        // A note just ended may still be held.
+        const bool mayHold = runOpen_ && audible_ && lastToneEnd_ == position_;
+        return mayHold ? 0 : count;
+    }
+    if (lastToneEnd_ >= 0 && nextJoinsAt(lastToneEnd_))
+        return 0;
     const long long start = sampleAt(tones_.front().startNanoseconds);
-    const long long joinSamples = sampleRate_ / 500;
-    return lastToneEnd_ < 0 || start - lastToneEnd_ > joinSamples
-               ? start >= position_ + static_cast<long long>(count)
-               : false;
+    return std::clamp(start - position_, 0LL, count);
 }
 
 void ToneSynth::render(std::span<std::int16_t> samples, long long nowNanoseconds) {
     keepClock(nowNanoseconds, samples.size());
-    // Between the ticks of a game most buffers are silence; they need no wave.
-    if (silentThrough(samples.size())) {
-        std::fill(samples.begin(), samples.end(), std::int16_t{0});
-        position_ += static_cast<long long>(samples.size());
-        return;
+    // Between the ticks of a game most samples are silence; they need no wave. A silent stretch
+    // is written at once up to where the next tone may start.
+    const auto count = static_cast<long long>(samples.size());
+    for (long long i = 0; i < count;) {
+        const long long quiet = silentSamples(count - i);
+        std::fill_n(samples.begin() + i, quiet, std::int16_t{0});
+        position_ += quiet;
+        i += quiet;
+        if (i < count)
+            samples[static_cast<std::size_t>(i++)] =
+                static_cast<std::int16_t>(std::lround(nextSample() * amplitude_ * 32767.0));
     }
-    for (std::int16_t& sample : samples)
-        sample = static_cast<std::int16_t>(std::lround(nextSample() * amplitude_ * 32767.0));
 }
 
 }  // namespace quorvel::realtime

@@ -46,14 +46,20 @@ class ToneSynth {
         double frequency;  // 0: silence of the tone's length
         long long samples;
         long long startNanoseconds;
+        long long endNanoseconds;
     };
+    // A tone that starts within this many samples of the last one's end joins on to it.
+    static constexpr long long JoinSamples(int sampleRate) { return sampleRate / 500; }
     void keepClock(long long nowNanoseconds, std::size_t count);
     long long sampleAt(long long nanoseconds) const;
     void startDueTone();
-    // Whether the next samples are all silence: nothing sounds, fades or is held, and the next
-    // tone starts after them.
-    bool silentThrough(std::size_t count) const;
+    // Whether the next queued tone joins on to a tone ending at the sample.
+    bool nextJoinsAt(long long end) const;
+    // How many of the next count samples are surely silence: nothing sounds, fades or is held,
+    // and the next tone starts after them.
+    long long silentSamples(long long count) const;
     double nextSample();
+    void advancePhase();
 
     int sampleRate_;
     long long leadInNanoseconds_;
@@ -65,6 +71,14 @@ class ToneSynth {
     // The tone now sounding (or being silent for its length).
     bool sounding_ = false;
     long long toneLeft_ = 0;
+    // Whether the tone now sounding joined on to the one before it, and the sample of its end.
+    bool joined_ = false;
+    long long endSample_ = 0;
+    // Where the run of tones was last timed from: a sample and its instant.
+    long long anchorSample_ = 0;
+    long long anchorNanoseconds_ = 0;
+    // Samples of the wave's phase still to run on, from a run's end cut to its time.
+    long long phaseOwed_ = 0;
     long long lastToneEnd_ = -1;
     bool runOpen_ = false;
     long long heldSamples_ = 0;

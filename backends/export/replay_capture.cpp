@@ -22,9 +22,12 @@ ReplayCapture::ReplayCapture(headless::HeadlessMachine& machine, long long longe
       picture_(PageBytes, Colour{0}) {
     machine_.timeline.callBeforeWait([this](long long now) { waiting(now); });
     machine_.speaker.callOnTone([this](long long start, std::int16_t frequency, float ticks) {
-        if (ticks > 0)
-            tones_.push_back(PlayedTone{secondsOf(start - start_), frequency,
-                                        static_cast<double>(ticks) * TickSeconds});
+        if (ticks <= 0)
+            return;
+        const PlayedTone tone{secondsOf(start - start_), frequency,
+                              static_cast<double>(ticks) * TickSeconds};
+        for (SoundFile* sound : sounds_)
+            sound->add(tone);
     });
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backends/export/gif_film.h"
-#include "backends/export/wav_sound.h"
+#include "backends/export/sound_file.h"
 #include "backends/headless/headless_machine.h"
 #include "services/clock.h"
 
@@ -20,7 +20,8 @@ inline constexpr long long LongestExportUnits =
 // where the game waits (time passes, or a key is waited for), so a picture the game changes at
 // once is never seen: here each moment the virtual timeline is about to move, and the end, where
 // the game waits for a key that never comes, is such a wait, and the page shown then is a new
-// picture when it differs from the last one. Tones are kept with their instants.
+// picture when it differs from the last one. Each tone goes to the sound files with its instant,
+// and is not kept.
 class ReplayCapture {
   public:
     // A run that goes on beyond longestUnits ends there, as overran() then tells.
@@ -30,6 +31,8 @@ class ReplayCapture {
 
     // Each new picture goes to the film as it comes.
     void filmTo(GifFilm& film) { films_.push_back(&film); }
+    // Each tone goes to the sound file as it is played.
+    void soundTo(SoundFile& sound) { sounds_.push_back(&sound); }
 
     // The run's length so far, in seconds.
     double seconds() const;
@@ -38,7 +41,6 @@ class ReplayCapture {
     std::span<const Colour, PageBytes> lastPicture() const {
         return std::span<const Colour, PageBytes>(picture_.data(), PageBytes);
     }
-    const std::vector<PlayedTone>& tones() const { return tones_; }
 
   private:
     void waiting(long long now);
@@ -51,7 +53,7 @@ class ReplayCapture {
     std::vector<Colour> picture_;
     bool anyPicture_ = false;
     std::uint64_t version_ = 0;
-    std::vector<PlayedTone> tones_;
+    std::vector<SoundFile*> sounds_;
 };
 
 }  // namespace quorvel::exports

@@ -215,6 +215,38 @@ TEST(ToneSynth, AToneEndsAtTheSampleNearestItsLength) {
     }
 }
 
+// Each tone is a whole number of samples, so a run of tones joined on drifts from the game's time
+// (a sweep's 81 tenths of a tick, 263.6 samples each, by 29 samples). The run still ends at the
+// sample its last tone's end gives, as a tone on its own does, and then fades for a millisecond.
+TEST(ToneSynth, ARunOfTonesEndsAtItsLastTonesEnd) {
+    const struct {
+        const char* what;
+        int tones;
+        double seconds;
+    } cases[] = {
+        {"a fall tick on its own", 1, 0.5 * TickSeconds},
+        {"a sweep, each tone rounded up", 81, 0.1 * TickSeconds},
+        {"a run of tones each rounded down", 40, 59.3 / Rate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Playback playback;
+        long long end = 10 * Millisecond;
+        for (int i = 0; i < c.tones; ++i) {
+            const long long start = end;
+            playback.at(0, [=](ToneSynth& synth) { synth.queue(440 + 10 * i, c.seconds, start); });
+            end = start + std::llround(c.seconds * 1e9);
+        }
+        playback.runUntil(end + 100 * Millisecond);
+        const auto last = std::find_if(playback.stream.rbegin(), playback.stream.rend(),
+                                       [](auto s) { return s != 0; });
+        const long long lastSounding = playback.stream.rend() - last - 1;
+        // The fade's 48 steps leave 47 samples after the end that are not yet quiet.
+        const long long endSample = std::llround(static_cast<double>(end + LeadIn) * Rate / 1e9);
+        EXPECT_NEAR(lastSounding - 46, endSample, 1.0);
+    }
+}
+
 TEST(ToneSynth, AToneFadesInAndOutAtTheVolumeAsked) {
     for (int volume : {100, 50, 0}) {
         SCOPED_TRACE(volume);

@@ -81,14 +81,16 @@ RgbPicture readShot(const std::string& path, bool tall) {
     return result;
 }
 
-Sound readWav(const std::string& path) {
+namespace {
+
+Sound readSound(const std::string& path, int format) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
         ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
         return {};
     }
-    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(info.format, format | SF_FORMAT_PCM_16);
     Sound sound{info.samplerate, info.channels,
                 std::vector<std::int16_t>(static_cast<std::size_t>(info.frames * info.channels))};
     EXPECT_EQ(
@@ -96,6 +98,16 @@ Sound readWav(const std::string& path) {
         static_cast<sf_count_t>(sound.samples.size()));
     sf_close(file);
     return sound;
+}
+
+}  // namespace
+
+Sound readWav(const std::string& path) {
+    return readSound(path, SF_FORMAT_WAV);
+}
+
+Sound readFlac(const std::string& path) {
+    return readSound(path, SF_FORMAT_FLAC);
 }
 
 }  // namespace quorvel::testing

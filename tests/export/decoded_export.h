@@ -35,6 +35,8 @@ struct Sound {
     int channels = 0;
     std::vector<std::int16_t> samples;
 };
+// Decodes the 16-bit sound file with libsndfile; a file of another format fails the test.
 Sound readWav(const std::string& path);
+Sound readFlac(const std::string& path);
 
 }  // namespace quorvel::testing

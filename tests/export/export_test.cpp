@@ -270,15 +270,37 @@ std::vector<Step> fallingGame(int lastTicks) {
     return steps;
 }
 
+// The runs of tones the log holds: tones that start where the one before ended, as [start, end)
+// in seconds, with how many tones each has.
+struct ToneRun {
+    double start;
+    double end;
+    int tones;
+};
+std::vector<ToneRun> runsOf(const std::vector<LoggedTone>& tones) {
+    std::vector<ToneRun> runs;
+    for (const LoggedTone& tone : tones) {
+        const double end = tone.startSeconds + tone.ticks * TickSeconds;
+        if (!runs.empty() && std::abs(tone.startSeconds - runs.back().end) < 1e-6) {
+            runs.back().end = end;
+            ++runs.back().tones;
+        } else {
+            runs.push_back({tone.startSeconds, end, 1});
+        }
+    }
+    return runs;
+}
+
 // A game with falling ticks and a cleared triple: the sound file holds the window's synthesis of
 // the tones the run logs, each at its own sample, and the film shows every picture that the game
-// shows where it waits, in order.
+// shows where it waits, in order. The FLAC holds the same samples as the WAV.
 TEST(ExportSound, IsTheWindowsSynthesisOfTheRunsTones) {
     TemporaryFolder folder;
     const std::vector<Step> steps = fallingGame(400);
     prepare(folder, FallingGameStart, steps);
-    const testing::RunResult result = exportReplay(
-        folder, {"--export", "game.wav", "--export", "game.gif", "--tones", folder.file("tones")});
+    const testing::RunResult result =
+        exportReplay(folder, {"--export", "game.wav", "--export", "game.gif", "--export",
+                              "game.flac", "--tones", folder.file("tones")});
     ASSERT_EQ(result.status, 0) << result.standardError;
 
     const std::vector<LoggedTone> tones = readToneLog(folder.file("tones"), FallingGameStart);
@@ -291,6 +313,10 @@ TEST(ExportSound, IsTheWindowsSynthesisOfTheRunsTones) {
     ASSERT_GE(sound.samples.size(),
               static_cast<std::size_t>(std::max(replaySeconds(steps), lastToneEnd(tones)) * 48000));
     EXPECT_TRUE(sound.samples == synthesisOf(tones, sound.samples.size()));
+    const testing::Sound flac = testing::readFlac(folder.file("game.flac"));
+    EXPECT_EQ(flac.sampleRate, 48000);
+    EXPECT_EQ(flac.channels, 1);
+    EXPECT_TRUE(flac.samples == sound.samples);
 
     const std::vector<ShownFrame> frames = testing::decodeGif(folder.file("game.gif"));
     std::size_t next = 0;
@@ -300,6 +326,36 @@ TEST(ExportSound, IsTheWindowsSynthesisOfTheRunsTones) {
         while (next < frames.size() && !(frames[next].picture == shot))
             ++next;
         EXPECT_LT(next, frames.size()) << "the picture at step " << i << " is not in order";
+    }
+}
+
+// Every run of tones, a fall tick or a sweep of 81 (after its tick), sounds to the sample its last
+// tone's end gives and then fades out over a millisecond: 47 samples after the end still sound,
+// none after that.
+TEST(ExportSound, EveryRunOfTonesEndsWhereTheLogSays) {
+    TemporaryFolder folder;
+    const std::vector<Step> steps = fallingGame(400);
+    prepare(folder, FallingGameStart, steps);
+    const testing::RunResult result =
+        exportReplay(folder, {"--export", "game.wav", "--tones", folder.file("tones")});
+    ASSERT_EQ(result.status, 0) << result.standardError;
+    const std::vector<ToneRun> runs = runsOf(readToneLog(folder.file("tones"), FallingGameStart));
+    ASSERT_TRUE(std::any_of(runs.begin(), runs.end(), [](const ToneRun& run) {
+        return run.tones > 80;
+    })) << "no sweep";
+    const testing::Sound sound = testing::readWav(folder.file("game.wav"));
+    for (const ToneRun& run : runs) {
+        SCOPED_TRACE("the run of " + std::to_string(run.tones) + " at " +
+                     std::to_string(run.start) + " s");
+        const auto end = static_cast<std::size_t>(std::llround(run.end * 48000));
+        ASSERT_LT(end + 60, sound.samples.size());
+        const auto sounding = [&](std::size_t from, std::size_t to) {
+            return std::any_of(sound.samples.begin() + from, sound.samples.begin() + to,
+                               [](std::int16_t s) { return s != 0; });
+        };
+        // Within a sample of the end.
+        EXPECT_TRUE(sounding(end + 40, end + 46));
+        EXPECT_FALSE(sounding(end + 48, end + 60));
     }
 }
 
@@ -360,11 +416,12 @@ TEST(ExportFailure, LeavesNoFileBehind) {
     } cases[] = {
         {{"film.gif", "notes.txt"},
          2,
-         "quorvel: --export notes.txt: not a file this can write; name it .gif, .wav, .png or "
-         ".rec"},
+         "quorvel: --export notes.txt: not a file this can write; name it .gif, .wav, .flac, "
+         ".png or .rec"},
         {{"film"},
          2,
-         "quorvel: --export film: not a file this can write; name it .gif, .wav, .png or .rec"},
+         "quorvel: --export film: not a file this can write; name it .gif, .wav, .flac, .png or "
+         ".rec"},
         {{"old.gif", "./sub/../old.gif"},
          2,
          "quorvel: --export ./sub/../old.gif: that file is named twice"},
