@@ -67,6 +67,7 @@ SdlAudio::SdlAudio(int volumePercent, const std::string& preferred) {
     wanted_.samples = obtained.samples;
     synth_ = std::make_unique<ToneSynth>(obtained.freq, leadInNanoseconds(obtained));
     synth_->setVolume(volumePercent);
+    feed_ = std::make_unique<DeviceFeed>(*synth_);
     quietFrom_ = realtime::ProgramTimeline::steadyNanoseconds();
     SDL_PauseAudioDevice(device_, 0);
     keeper_ = std::thread([this] { keepDevice(); });
@@ -159,6 +160,8 @@ void SdlAudio::keepDevice() {
     while (!stopping_) {
         if (device_ == 0 && openWanted_) {
             openWanted_ = false;
+            // No callback runs while the device is closed.
+            feed_->restart();
             lock.unlock();
             SDL_AudioSpec obtained{};
             const SDL_AudioDeviceID device = openDevice(&obtained);
@@ -196,9 +199,9 @@ void SdlAudio::fill(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
     const long long now = realtime::ProgramTimeline::steadyNanoseconds();
     std::lock_guard lock(audio->mutex_);
-    audio->synth_->render(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
-                                                  static_cast<std::size_t>(length) / 2),
-                          now);
+    audio->feed_->fill(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
+                                               static_cast<std::size_t>(length) / 2),
+                       now);
     audio->rendered_.notify_all();
 }
 
