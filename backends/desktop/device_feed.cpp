@@ -1,6 +1,7 @@
 #include "backends/desktop/device_feed.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel::desktop {
 
@@ -18,6 +19,13 @@ void DeviceFeed::restart() {
     rushed_ = 0;
 }
 
+void DeviceFeed::noteTone(long long startNanoseconds) {
+    if (!starting_ || (toneWaiting_ && firstToneStart_ <= startNanoseconds))
+        return;
+    toneWaiting_ = true;
+    firstToneStart_ = startNanoseconds;
+}
+
 void DeviceFeed::fill(std::span<std::int16_t> samples, long long nowNanoseconds) {
     if (starting_) {
         const long long buffer =
@@ -31,13 +39,23 @@ void DeviceFeed::fill(std::span<std::int16_t> samples, long long nowNanoseconds)
             return;
         }
         starting_ = false;
+        const bool toneWaiting = toneWaiting_;
+        toneWaiting_ = false;
+        lagNanoseconds_ = toneWaiting ? static_cast<double>(std::clamp(
+                                            nowNanoseconds - (firstToneStart_ + leadInNanoseconds_),
+                                            0LL, leadInNanoseconds_))
+                                      : 0.0;
         // The synth sets its clock afresh from a moment far from where it expects the next one,
         // as after a stall; a device closed only moments ago would otherwise be taken up where
         // it left off and smoothed towards the new pace. Asking for no samples at a second
         // later first makes sure the moment below is far from it.
         synth_.render({}, nowNanoseconds + NanosecondsPerSecond);
+    } else {
+        const double buffer =
+            static_cast<double>(samples.size()) * NanosecondsPerSecond / synth_.sampleRate();
+        lagNanoseconds_ = std::max(0.0, lagNanoseconds_ - buffer * MaxSlew);
     }
-    synth_.render(samples, nowNanoseconds);
+    synth_.render(samples, nowNanoseconds - std::llround(lagNanoseconds_));
 }
 
 }  // namespace quorvel::desktop

@@ -28,14 +28,14 @@ class SimulatedDevice {
         spec.freq = Rate;
         spec.samples = Buffer;
         synth_ = std::make_unique<ToneSynth>(Rate, SdlAudio::leadInNanoseconds(spec));
-        feed_ = std::make_unique<DeviceFeed>(*synth_);
+        feed_ = std::make_unique<DeviceFeed>(*synth_, SdlAudio::leadInNanoseconds(spec));
     }
 
-    // The device opens at the moment given, just after the first tick was queued; its first
+    // The device opens at the moment given, `opening` after the first tick was queued; its first
     // callbacks come `rush` at a time, `rushGap` apart, then one every buffer.
-    void playTicks(long long openAt, int rush, long long rushGap) {
+    void playTicks(long long openAt, int rush, long long rushGap, long long opening = 2'000'000) {
         feed_->restart();
-        const long long firstTick = openAt - 2'000'000;
+        const long long firstTick = openAt - opening;
         const long long end = firstTick + Ticks * TickGapNanoseconds;
         int queued = 0;
         for (int call = 0;; ++call) {
@@ -43,8 +43,10 @@ class SimulatedDevice {
                                              : openAt + (call - rush + 1) * BufferNanoseconds;
             if (at > end)
                 break;
-            for (; queued < Ticks && firstTick + queued * TickGapNanoseconds <= at; ++queued)
+            for (; queued < Ticks && firstTick + queued * TickGapNanoseconds <= at; ++queued) {
                 synth_->queue(150, 0.5 * TickSeconds, firstTick + queued * TickGapNanoseconds);
+                feed_->noteTone(firstTick + queued * TickGapNanoseconds);
+            }
             std::vector<std::int16_t> buffer(Buffer);
             feed_->fill(buffer, at);
             stream_.insert(stream_.end(), buffer.begin(), buffer.end());
@@ -82,12 +84,15 @@ TEST(DeviceFeed, TheFirstTicksAfterTheDeviceOpensKeepTheirSpacingWhateverItsFirs
         int rush;
         long long rushGap;
         long long pauseBefore;  // 0: the first opening; else the device was open before
+        long long opening = 2'000'000;
     } cases[] = {
         {"eight callbacks at once", 8, 0, 0},
         {"two callbacks back to back, as at PulseAudio", 2, 1'300'000, 0},
         {"a callback a buffer from the first", 1, 0, 0},
         {"reopened after a pause", 2, 1'300'000, 1'600'000'000},
         {"reopened just after closing", 8, 0, 20'000'000},
+        // Long enough that the first tick's lead-in has passed when the stream starts.
+        {"a slow opening", 2, 1'300'000, 0, 20'000'000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +104,7 @@ TEST(DeviceFeed, TheFirstTicksAfterTheDeviceOpensKeepTheirSpacingWhateverItsFirs
             before = device.onsets().size();
             openAt = device.lastCall() + c.pauseBefore;
         }
-        device.playTicks(openAt, c.rush, c.rushGap);
+        device.playTicks(openAt, c.rush, c.rushGap, c.opening);
         const std::vector<long long> onsets = device.onsets();
         EXPECT_EQ(onsets.size(), before + Ticks);
         for (std::size_t tick = before + 1; tick < onsets.size(); ++tick) {
