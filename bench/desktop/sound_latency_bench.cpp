@@ -107,6 +107,10 @@ std::vector<std::vector<double>> firstTickGaps(DesktopMachine& machine, OnsetRec
                 return result;
             SDL_Delay(10);
         }
+        // Every other round the first tick comes just as the device has closed, when the stream's
+        // clock would still take up the closed device's pace, and otherwise a while later.
+        if (round % 2 == 1)
+            SDL_Delay(200);
         const std::size_t before = recorder.onsetSamples().size();
         const long long first = realtime::ProgramTimeline::steadyNanoseconds() + 1'000'000;
         for (int tick = 0; tick < Ticks; ++tick) {
@@ -174,7 +178,7 @@ int measure(int steps) {
             platform.keyboard.pollKey();
     }
     SDL_Delay(300);
-    const std::vector<std::vector<double>> gaps = firstTickGaps(machine, recorder, 3);
+    const std::vector<std::vector<double>> gaps = firstTickGaps(machine, recorder, 4);
     SDL_CloseAudioDevice(capture);
     const std::vector<long long> onsets = recorder.onsets();
 
