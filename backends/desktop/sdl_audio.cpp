@@ -67,6 +67,7 @@ SdlAudio::SdlAudio(int volumePercent, const std::string& preferred) {
     wanted_.samples = obtained.samples;
     synth_ = std::make_unique<ToneSynth>(obtained.freq, leadInNanoseconds(obtained));
     synth_->setVolume(volumePercent);
+    feed_ = std::make_unique<DeviceFeed>(*synth_, leadInNanoseconds(obtained));
     quietFrom_ = realtime::ProgramTimeline::steadyNanoseconds();
     SDL_PauseAudioDevice(device_, 0);
     keeper_ = std::thread([this] { keepDevice(); });
@@ -134,6 +135,7 @@ void SdlAudio::playTone(std::int16_t frequency, double seconds, long long startN
     {
         std::lock_guard lock(mutex_);
         synth_->queue(frequency, seconds, startNanoseconds);
+        feed_->noteTone(startNanoseconds);
         synth_->setRunOpen(true);
         const long long end = startNanoseconds + static_cast<long long>(seconds * 1e9);
         quietFrom_ = std::max(quietFrom_, end);
@@ -159,6 +161,9 @@ void SdlAudio::keepDevice() {
     while (!stopping_) {
         if (device_ == 0 && openWanted_) {
             openWanted_ = false;
+            // No callback runs while the device is closed; one of the old device's last ones may
+            // have come since it was told so.
+            feed_->restart();
             lock.unlock();
             SDL_AudioSpec obtained{};
             const SDL_AudioDeviceID device = openDevice(&obtained);
@@ -178,6 +183,8 @@ void SdlAudio::keepDevice() {
             if (now >= closeAt && synth_->idle()) {
                 const SDL_AudioDeviceID device = device_;
                 device_ = 0;
+                // The next tone opens the device again, and is waited for by its stream.
+                feed_->restart();
                 // Closing waits for the device's thread, whose callback takes the lock.
                 lock.unlock();
                 SDL_CloseAudioDevice(device);
@@ -196,9 +203,9 @@ void SdlAudio::fill(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
     const long long now = realtime::ProgramTimeline::steadyNanoseconds();
     std::lock_guard lock(audio->mutex_);
-    audio->synth_->render(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
-                                                  static_cast<std::size_t>(length) / 2),
-                          now);
+    audio->feed_->fill(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
+                                               static_cast<std::size_t>(length) / 2),
+                       now);
     audio->rendered_.notify_all();
 }
 

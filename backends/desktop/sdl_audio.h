@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "backends/desktop/device_feed.h"
 #include "backends/desktop/tone_synth.h"
 #include "realtime/tone_sink.h"
 
@@ -56,6 +57,7 @@ class SdlAudio final : public realtime::ToneSink {
 
     SDL_AudioSpec wanted_{};
     std::unique_ptr<ToneSynth> synth_;
+    std::unique_ptr<DeviceFeed> feed_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::condition_variable rendered_;

@@ -7,7 +7,10 @@
 // display and a sound server whose default source is the monitor of its default sink, e.g. a
 // PulseAudio null sink:
 //   SDL_AUDIODRIVER=pulseaudio xvfb-run build/bin/sound_latency_bench [steps]
-// Prints lines of "name value" (milliseconds), nothing when no onset was heard.
+// Prints lines of "name value" (milliseconds), nothing when no onset was heard. Then, as often
+// as the device closes for want of sound and is opened again by the next tone, fall ticks a
+// falling delay apart: first_gapN_ms is how much longer the Nth gap between their onsets in the
+// recording is than on the game's clock (of the rounds, the one furthest off).
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 
 #include "backends/desktop/desktop_machine.h"
 #include "backends/desktop/time_of_day.h"
+#include "services/clock.h"
 
 namespace quorvel::desktop {
 namespace {
@@ -46,6 +50,12 @@ class OnsetRecorder {
         return onsets_;
     }
 
+    // The onsets as sample counts of the recording, which the capture's own jitter leaves exact.
+    std::vector<long long> onsetSamples() {
+        std::lock_guard lock(mutex_);
+        return onsetSamples_;
+    }
+
   private:
     void take(const std::int16_t* samples, int count, long long arrived) {
         std::lock_guard lock(mutex_);
@@ -55,9 +65,11 @@ class OnsetRecorder {
                 ++quiet_;
                 continue;
             }
-            if (quiet_ >= CaptureRate / 50 && onsets_.size() < onsets_.capacity())
+            if (quiet_ >= CaptureRate / 50 && onsets_.size() < onsets_.capacity()) {
                 onsets_.push_back(arrived -
                                   static_cast<long long>(count - i) * 1'000'000'000 / CaptureRate);
+                onsetSamples_.push_back(taken_ - count + i);
+            }
             quiet_ = 0;
         }
     }
@@ -65,6 +77,7 @@ class OnsetRecorder {
     static constexpr int Threshold = 1000;
     std::mutex mutex_;
     std::vector<long long> onsets_;
+    std::vector<long long> onsetSamples_;
     long long quiet_ = 0;
     long long taken_ = 0;
 };
@@ -79,6 +92,45 @@ DesktopOptions options() {
 
 double milliseconds(long long nanoseconds) {
     return static_cast<double>(nanoseconds) / 1e6;
+}
+
+// Rounds of fall ticks, each from a closed device: the first tick opens it into the sound
+// server's empty buffer. Returns the gaps' errors in milliseconds, a row a round.
+std::vector<std::vector<double>> firstTickGaps(DesktopMachine& machine, OnsetRecorder& recorder,
+                                               int rounds) {
+    constexpr int Ticks = 6;
+    constexpr long long TickGap = 219'702'000;  // four timer ticks, as in the tone log
+    std::vector<std::vector<double>> result;
+    for (int round = 0; round < rounds; ++round) {
+        for (int waited = 0; machine.audio.deviceOpen(); waited += 10) {
+            if (waited > 10'000)
+                return result;
+            SDL_Delay(10);
+        }
+        // Every other round the first tick comes just as the device has closed, when the stream's
+        // clock would still take up the closed device's pace, and otherwise a while later.
+        if (round % 2 == 1)
+            SDL_Delay(200);
+        const std::size_t before = recorder.onsetSamples().size();
+        const long long first = realtime::ProgramTimeline::steadyNanoseconds() + 1'000'000;
+        for (int tick = 0; tick < Ticks; ++tick) {
+            const long long at = first + tick * TickGap;
+            while (realtime::ProgramTimeline::steadyNanoseconds() < at)
+                SDL_Delay(1);
+            machine.audio.playTone(150, 0.5 * TickSeconds, at);
+        }
+        SDL_Delay(300);
+        const std::vector<long long> onsets = recorder.onsetSamples();
+        if (onsets.size() != before + Ticks)
+            continue;
+        std::vector<double> errors;
+        for (std::size_t tick = before + 1; tick < onsets.size(); ++tick)
+            errors.push_back(static_cast<double>(onsets[tick] - onsets[tick - 1]) * 1000.0 /
+                                 CaptureRate -
+                             milliseconds(TickGap));
+        result.push_back(errors);
+    }
+    return result;
 }
 
 int measure(int steps) {
@@ -126,6 +178,7 @@ int measure(int steps) {
             platform.keyboard.pollKey();
     }
     SDL_Delay(300);
+    const std::vector<std::vector<double>> gaps = firstTickGaps(machine, recorder, 4);
     SDL_CloseAudioDevice(capture);
     const std::vector<long long> onsets = recorder.onsets();
 
@@ -150,6 +203,20 @@ int measure(int steps) {
     std::printf("min_ms %.1f\n", delays.front());
     std::printf("median_ms %.1f\n", delays[delays.size() / 2]);
     std::printf("max_ms %.1f\n", delays.back());
+    std::printf("first_gap_rounds %zu\n", gaps.size());
+    for (std::size_t gap = 0; !gaps.empty() && gap < gaps.front().size(); ++gap) {
+        double worst = 0.0;
+        for (const std::vector<double>& round : gaps) {
+            if (std::abs(round[gap]) > std::abs(worst))
+                worst = round[gap];
+        }
+        std::printf("first_gap%zu_ms %.2f\n", gap + 1, worst);
+    }
+    for (const std::vector<double>& round : gaps) {
+        for (double error : round)
+            std::fprintf(stderr, " %+.2f", error);
+        std::fprintf(stderr, "\n");
+    }
     return 0;
 }
 
