@@ -25,6 +25,9 @@ class ToneSynth {
     void queue(int frequency, double seconds, long long startNanoseconds);
     // Renders the next samples of the stream; now is when the device asked for them.
     void render(std::span<std::int16_t> samples, long long nowNanoseconds);
+    // The stream starts afresh (a device opened again): the next render sets the clock from its
+    // own moment instead of smoothing towards it from the last device's pace.
+    void restartClock() { clockSet_ = false; }
     // While a run is open the game is still making it: if its next tone is late (the game was
     // held up), the last note is held rather than fall silent, for at most HoldLimitSeconds.
     void setRunOpen(bool open) { runOpen_ = open; }

@@ -45,11 +45,9 @@ void DeviceFeed::fill(std::span<std::int16_t> samples, long long nowNanoseconds)
                                             nowNanoseconds - (firstToneStart_ + leadInNanoseconds_),
                                             0LL, leadInNanoseconds_))
                                       : 0.0;
-        // The synth sets its clock afresh from a moment far from where it expects the next one,
-        // as after a stall; a device closed only moments ago would otherwise be taken up where
-        // it left off and smoothed towards the new pace. Asking for no samples at a second
-        // later first makes sure the moment below is far from it.
-        synth_.render({}, nowNanoseconds + NanosecondsPerSecond);
+        // A device closed only moments ago would otherwise be taken up where it left off and
+        // smoothed towards the new pace.
+        synth_.restartClock();
     } else {
         const double buffer =
             static_cast<double>(samples.size()) * NanosecondsPerSecond / synth_.sampleRate();
