@@ -31,7 +31,7 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
 void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
                       const PlayState* untilPause) {
     if (untilUnits && !untilKey && timeline_.pace() > 1 && !timeline_.paused() &&
-        timeline_.nanosecondsUntil(*untilUnits) <= host_.refreshNanoseconds())
+        timeline_.nanosecondsUntil(*untilUnits) <= 2 * host_.refreshNanoseconds())
         return;
     waitFully(untilUnits, untilKey, untilPause);
 }

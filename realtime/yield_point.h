@@ -34,11 +34,13 @@ class YieldPoint {
     // Only the sleeps take events: every wait comes right after a pass(), which has just taken
     // them.
     //
-    // In a replay watched faster than it was played, a wait for time alone that ends within a
-    // refresh of the display is put off: the game draws on ahead of real time, by at most a
-    // refresh, and the wait after it shows where it got to. The window then shows a picture at
-    // most once a refresh, not every picture the game draws. Pausing, a key's wait and the end
-    // show the picture of the moment, since none of them is put off.
+    // In a replay watched faster than it was played, a wait for time alone that ends within two
+    // refreshes of the display is put off: the game draws on ahead of real time, by at most that
+    // much, and the wait after it shows where it got to. The window then shows a picture at most
+    // every other refresh, not every picture the game draws: each picture costs it a wake-up for
+    // the display's answer besides the one for its sleep, so it wakes no more often than the
+    // display refreshes. Pausing, a key's wait and the end show the picture of the moment, since
+    // none of them is put off.
     void wait(std::optional<long long> untilUnits, bool untilKey,
               const PlayState* untilPause = nullptr);
     // A wait for time alone (a tone's for the tone before it), put off while there is nothing new
