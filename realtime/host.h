@@ -21,9 +21,6 @@ class Host {
     // or the window needs it again. A wait with nothing to show may be put off; a host that cannot
     // tell says yes, and every wait is waited.
     virtual bool pictureWaiting() const { return true; }
-    // Nanoseconds between two refreshes of the display: a replay watched faster than it was
-    // played shows a picture at most this often. A host that cannot tell has 60 a second.
-    virtual long long refreshNanoseconds() const { return 1'000'000'000 / 60; }
     // Blocks until an event comes or the nanoseconds pass (none: until an event), then handles
     // what came.
     virtual void sleep(std::optional<long long> nanoseconds) = 0;

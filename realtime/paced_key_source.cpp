@@ -45,7 +45,6 @@ std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
         passTimeTo(std::max(timeline_.real(), timeline_.logical()));
         return takeQueued();
     }
-    const bool idle = play_.takeIdlePoll();
     if (play_.takeDuePause())
         queue_.push(std::string(keys::EscapeKey), false);
     if (std::optional<std::string> key = takeQueued())
@@ -53,8 +52,8 @@ std::optional<std::string> PacedKeySource::takeKey(KeyWait wait) {
     timeline_.forgiveStall();
     // Tick by tick, this poll would end at the next tick. While the block rests, every poll up to
     // the rest's end would find nothing, so one sleep serves them all, ended early by a key or a
-    // pause. So do the polls of an idle prompt, up to the key that ends them.
-    long long until = play_.restEnd(timeline_.nextTick(), idle);
+    // pause.
+    long long until = play_.restEnd(timeline_.nextTick());
     for (const PlayState* pause = &play_;; pause = nullptr) {
         yield_.wait(until, true, pause);
         if (pause == nullptr || !queue_.empty() || !play_.pauseDue())

@@ -22,8 +22,7 @@ class YieldPoint;
 //
 // While the falling block rests (PlayState::restEnd()), an empty poll sleeps until the rest ends or
 // a key or a pause comes, and steps the clock to where polling tick by tick would have left it
-// when the game next acts: a game woken once a step instead of at every tick sees the same. An
-// idle poll (PlayNotice::noteIdlePoll) sleeps so until a key comes.
+// when the game next acts: a game woken once a step instead of at every tick sees the same.
 //
 // It also tells the session's log, when there is one, each key it gives and the logical time it
 // moved on before it. Only here is that time moved in a keyboard read, by a known amount, so the

@@ -22,13 +22,11 @@ constexpr long long LongestRestTicks = 1092;  // about a minute
 
 }  // namespace
 
-long long PlayState::restEnd(long long tick, bool idle) {
-    constexpr long long UnitsPerTick = ProgramTimeline::UnitsPerTick;
-    const long long first = tick / UnitsPerTick;
-    if (idle)
-        return (first + LongestRestTicks) * UnitsPerTick;
+long long PlayState::restEnd(long long tick) {
     if (!rest_)
         return tick;
+    constexpr long long UnitsPerTick = ProgramTimeline::UnitsPerTick;
+    const long long first = tick / UnitsPerTick;
     for (long long at = first; at < first + LongestRestTicks; ++at) {
         // Reckoned as the game reckons it.
         if (!(secondsBetween(rest_->since, secondsForTick(at)) < rest_->seconds)) {

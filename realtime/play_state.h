@@ -20,15 +20,11 @@ class PlayState final : public PlayNotice {
     void notePlaying(bool playing) override;
     bool playing() const { return playing_; }
     void noteResting(float since, float seconds) override { rest_ = Rest{since, seconds}; }
-    void noteIdlePoll() override { idlePoll_ = true; }
-    // Whether the poll being taken is an idle one (PlayNotice::noteIdlePoll). Every poll takes
-    // it, so that it holds for that one poll alone.
-    bool takeIdlePoll() { return std::exchange(idlePoll_, false); }
     // The instant (in units of ProgramTimeline) at which a poll that would wait for the tick at
     // `tick` may end instead: the start of the first tick whose clock reading ends the rest, or
     // the tick itself when nothing rests. A rest that ends there is over for the game as soon as
-    // it reads the clock, and is forgotten. An idle poll rests until a key comes.
-    long long restEnd(long long tick, bool idle = false);
+    // it reads the clock, and is forgotten.
+    long long restEnd(long long tick);
     // Called with the new value whenever it changes.
     void callOnChange(std::function<void(bool)> call) { onChange_ = std::move(call); }
 
@@ -51,7 +47,6 @@ class PlayState final : public PlayNotice {
         float seconds;
     };
     std::optional<Rest> rest_;
-    bool idlePoll_ = false;
     std::function<void(bool)> onChange_;
 };
 

@@ -31,7 +31,6 @@ ReplayKeySource::~ReplayKeySource() {
 std::optional<std::string> ReplayKeySource::takeKey(KeyWait wait) {
     if (status_.state == State::Live)
         return live_.takeKey(wait);
-    const bool idle = play_.takeIdlePoll();
     if (onKeyboardRead_)
         onKeyboardRead_();
     yield_.pass();
@@ -48,12 +47,11 @@ std::optional<std::string> ReplayKeySource::takeKey(KeyWait wait) {
             // One tick per empty poll, landing on the tick boundary so the clock moves by one.
             // While the block rests, the polls up to the rest's end, or up to the tick that uses
             // the wait up, would each spend a tick and find nothing: one sleep serves them all.
-            // So would those of an idle prompt.
             const long long before = timeline_.logical();
             const long long usedUp = (before + waitRemaining_ + ProgramTimeline::UnitsPerTick - 1) /
                                      ProgramTimeline::UnitsPerTick * ProgramTimeline::UnitsPerTick;
-            const long long tick = std::max(
-                timeline_.nextTick(), std::min(play_.restEnd(timeline_.nextTick(), idle), usedUp));
+            const long long tick = std::max(timeline_.nextTick(),
+                                            std::min(play_.restEnd(timeline_.nextTick()), usedUp));
             yield_.wait(tick, false);
             timeline_.advanceTo(tick);
             waitRemaining_ = std::max(0LL, waitRemaining_ - (tick - before));

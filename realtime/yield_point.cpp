@@ -31,13 +31,8 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
 void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
                       const PlayState* untilPause) {
     if (untilUnits && !untilKey && timeline_.pace() > 1 && !timeline_.paused() &&
-        timeline_.nanosecondsUntil(*untilUnits) <= 2 * host_.refreshNanoseconds())
+        timeline_.nanosecondsUntil(*untilUnits) <= 2 * refreshNanoseconds_)
         return;
-    waitFully(untilUnits, untilKey, untilPause);
-}
-
-void YieldPoint::waitFully(std::optional<long long> untilUnits, bool untilKey,
-                           const PlayState* untilPause) {
     std::optional<long long> remaining;
     for (;;) {
         // Where a put-off wait left logical time ahead, real time catches up first, showing
@@ -66,7 +61,7 @@ void YieldPoint::waitUnseen(long long untilUnits) {
 
 void YieldPoint::showBeforeWork() {
     // Only real time's catching up: the wait is over as soon as it has.
-    waitFully(timeline_.logical(), false, nullptr);
+    wait(timeline_.logical(), false);
     host_.takeEvents();
     host_.present(true);
 }

@@ -63,8 +63,11 @@ class YieldPoint {
     // work outside the game runs, which must not be left half done.
     void callAfterEvents(std::function<void()> call) { afterEvents_ = std::move(call); }
 
+    // The interval between two refreshes of the display, which a backend that knows it tells
+    // (the window its display mode's); otherwise 60 a second.
+    void setRefreshNanoseconds(long long nanoseconds) { refreshNanoseconds_ = nanoseconds; }
+
   private:
-    void waitFully(std::optional<long long> untilUnits, bool untilKey, const PlayState* untilPause);
     bool waitIsOver(std::optional<long long> untilUnits, bool untilKey, const PlayState* untilPause,
                     std::optional<long long>& remaining) const;
 
@@ -72,6 +75,7 @@ class YieldPoint {
     Host& host_;
     const KeyQueue& queue_;
     std::function<void()> afterEvents_;
+    long long refreshNanoseconds_ = 1'000'000'000 / 60;
 };
 
 }  // namespace quorvel::realtime

@@ -21,13 +21,6 @@ class PlayNotice {
     // polls of the ticks it slept through at once: the game sees the same clock readings and
     // keys as when it is woken at every tick.
     virtual void noteResting(float since, float seconds) = 0;
-
-    // The next poll is one of a run that the game makes with nothing between them until one gives
-    // it a key: it neither draws, sounds nor reads the clock meanwhile. As in a rest, a backend
-    // that paces the polls on real time may sleep until a key comes and answer the polls of the
-    // ticks it slept through at once. It holds for that one poll; a backend that has no use for
-    // it ignores it.
-    virtual void noteIdlePoll() {}
 };
 
 }  // namespace quorvel

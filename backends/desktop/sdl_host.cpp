@@ -37,10 +37,6 @@ std::optional<long long> SdlHost::present(bool atOnce) {
     return display_.nanosecondsUntilDue(screen_);
 }
 
-long long SdlHost::refreshNanoseconds() const {
-    return display_.refreshNanoseconds();
-}
-
 bool SdlHost::pictureWaiting() const {
     return display_.nanosecondsUntilDue(screen_).has_value();
 }

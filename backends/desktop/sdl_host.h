@@ -32,7 +32,6 @@ class SdlHost final : public realtime::Host {
 
     void takeEvents() override;
     std::optional<long long> present(bool atOnce) override;
-    long long refreshNanoseconds() const override;
     bool pictureWaiting() const override;
     void sleep(std::optional<long long> nanoseconds) override;
 

@@ -187,7 +187,7 @@ TEST(Replay, WatchedFastItShowsAPictureAtMostEachRefreshAndEndsOnTheLastPicture)
                                       {PausedAt, " "},
                                       {PausedAt + PausedFor, " "},
                                       {100'000 * Second, "k"}});
-    watched.host.refresh = Second / 20;
+    watched.yield.setRefreshNanoseconds(Second / 20);
     std::uint64_t shownVersion = ~0ull;
     std::string shown;
     int pictures = 0;

@@ -45,7 +45,6 @@ class SimulatedHost final : public Host {
     std::function<void()> onOtherEvent;
     // Whether a present would show something new; without it, always.
     std::function<bool()> pictureWaitingCheck;
-    long long refresh = Second / 60;
 
     void takeEvents() override {
         if (beforeEvents)
@@ -64,7 +63,6 @@ class SimulatedHost final : public Host {
         return std::nullopt;
     }
     bool pictureWaiting() const override { return !pictureWaitingCheck || pictureWaitingCheck(); }
-    long long refreshNanoseconds() const override { return refresh; }
     void sleep(std::optional<long long> timeout) override {
         ++sleeps;
         endlessSleeps += !timeout;
