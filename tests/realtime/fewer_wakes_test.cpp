@@ -1,9 +1,10 @@
 // The window and the page wake the game as seldom as they can: while a falling block rests in its
-// row they sleep through the step instead of waking at every clock tick to find no key, and a
-// tone's wait for the tone before it that has nothing to show is put off until the game next
-// waits. Whole games are played on the real-time layer over a simulated backend twice, once so and
-// once woken at every tick and every tone, with the same key presses: the player must see the same
-// pictures at the same moments and hear the same tones, and the session must record the same.
+// row, or a prompt such as the title waits for its key, they sleep instead of waking at every
+// clock tick to find no key, and a tone's wait for the tone before it that has nothing to show is
+// put off until the game next waits. Whole games are played on the real-time layer over a
+// simulated backend twice, once so and once woken at every tick and every tone, with the same key
+// presses: the player must see the same pictures at the same moments and hear the same tones, and
+// the session must record the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
