@@ -10,6 +10,7 @@
 #include "program/program.h"
 #include "rules/block_moves.h"
 #include "services/clock.h"
+#include "services/idle_poll.h"
 #include "services/key_codes.h"
 
 namespace quorvel {
@@ -107,7 +108,7 @@ Fall letBlockFall(Program& program, FallingBlock& block) {
 }
 
 void waitForEscape(Program& program) {
-    while (program.platform.keyboard.pollKey() != keys::EscapeKey) {
+    while (pollKeyIdly(program.platform) != keys::EscapeKey) {
     }
 }
 

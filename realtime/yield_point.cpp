@@ -30,6 +30,9 @@ bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
 
 void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
                       const PlayState* untilPause) {
+    if (untilUnits && !untilKey && timeline_.pace() > 1 && !timeline_.paused() &&
+        timeline_.nanosecondsUntil(*untilUnits) <= 2 * refreshNanoseconds_)
+        return;
     std::optional<long long> remaining;
     for (;;) {
         // Where a put-off wait left logical time ahead, real time catches up first, showing

@@ -33,6 +33,14 @@ class YieldPoint {
     // whichever comes first. Returns at once, showing nothing, when there is nothing to wait for.
     // Only the sleeps take events: every wait comes right after a pass(), which has just taken
     // them.
+    //
+    // In a replay watched faster than it was played, a wait for time alone that ends within two
+    // refreshes of the display is put off: the game draws on ahead of real time, by at most that
+    // much, and the wait after it shows where it got to. The window then shows a picture at most
+    // every other refresh, not every picture the game draws: each picture costs it a wake-up for
+    // the display's answer besides the one for its sleep, so it wakes no more often than the
+    // display refreshes. Pausing, a key's wait and the end show the picture of the moment, since
+    // none of them is put off.
     void wait(std::optional<long long> untilUnits, bool untilKey,
               const PlayState* untilPause = nullptr);
     // A wait for time alone (a tone's for the tone before it), put off while there is nothing new
@@ -55,6 +63,10 @@ class YieldPoint {
     // work outside the game runs, which must not be left half done.
     void callAfterEvents(std::function<void()> call) { afterEvents_ = std::move(call); }
 
+    // The interval between two refreshes of the display, which a backend that knows it tells
+    // (the window its display mode's); otherwise 60 a second.
+    void setRefreshNanoseconds(long long nanoseconds) { refreshNanoseconds_ = nanoseconds; }
+
   private:
     bool waitIsOver(std::optional<long long> untilUnits, bool untilKey, const PlayState* untilPause,
                     std::optional<long long>& remaining) const;
@@ -63,6 +75,7 @@ class YieldPoint {
     Host& host_;
     const KeyQueue& queue_;
     std::function<void()> afterEvents_;
+    long long refreshNanoseconds_ = 1'000'000'000 / 60;
 };
 
 }  // namespace quorvel::realtime

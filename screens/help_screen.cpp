@@ -6,6 +6,7 @@
 #include "program/program_drawing.h"
 #include "screens/blue_backdrop.h"
 #include "screens/help_pages.h"
+#include "services/idle_poll.h"
 #include "services/key_codes.h"
 
 namespace quorvel {
@@ -44,7 +45,7 @@ void showPage(Program& program, const HelpPage& page) {
         drawGlyphText(program, line.text, TextX, line.y);
     drawGlyphText(program, PagePrompt.text, PagePrompt.x, PagePrompt.y);
     // Any key leaves the page, a digit included; polling takes an extended key whole.
-    while (program.platform.keyboard.pollKey().empty()) {
+    while (pollKeyIdly(program.platform).empty()) {
     }
 }
 

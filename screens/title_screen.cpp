@@ -6,6 +6,7 @@
 #include "program/program_drawing.h"
 #include "screens/blue_backdrop.h"
 #include "screens/title_logo.h"
+#include "services/idle_poll.h"
 
 namespace quorvel {
 
@@ -44,7 +45,7 @@ void showTitleScreen(Program& program) {
     drawTitleLogo(screen);
     drawPlacedTexts(program, TitleLines);
     // Polling rather than waitKey takes an extended key whole, so nothing of it reaches the menu.
-    while (program.platform.keyboard.pollKey().empty()) {
+    while (pollKeyIdly(program.platform).empty()) {
     }
 }
 

@@ -47,6 +47,7 @@ DesktopMachine::DesktopMachine(const DesktopOptions& options)
     // The window answers while a drawing command runs, so closing it or Ctrl+C ends the program
     // even then.
     posixRunner.setWhileWaiting([this] { core.yield.whileWorking(); });
+    core.yield.setRefreshNanoseconds(display.refreshNanoseconds());
 }
 
 }  // namespace quorvel::desktop

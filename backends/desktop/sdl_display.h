@@ -54,6 +54,10 @@ class SdlDisplay {
     void setCaption(const std::string& caption);
 
     long long presentCount() const { return presentCount_; }
+    // The display's refresh interval, as its mode tells it (60 a second when it does not).
+    long long refreshNanoseconds() const {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(refreshInterval_).count();
+    }
     // The window's place and size out of full screen, and whether it is on the full screen now.
     // The place is that of its inside, as SDL gives it.
     PixelRect windowedPlace() const { return windowed_; }

@@ -1,9 +1,10 @@
 // The window and the page wake the game as seldom as they can: while a falling block rests in its
-// row they sleep through the step instead of waking at every clock tick to find no key, and a
-// tone's wait for the tone before it that has nothing to show is put off until the game next
-// waits. Whole games are played on the real-time layer over a simulated backend twice, once so and
-// once woken at every tick and every tone, with the same key presses: the player must see the same
-// pictures at the same moments and hear the same tones, and the session must record the same.
+// row, or a prompt such as the title waits for its key, they sleep instead of waking at every
+// clock tick to find no key, and a tone's wait for the tone before it that has nothing to show is
+// put off until the game next waits. Whole games are played on the real-time layer over a
+// simulated backend twice, once so and once woken at every tick and every tone, with the same key
+// presses: the player must see the same pictures at the same moments and hear the same tones, and
+// the session must record the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "realtime/tone_sink.h"
 #include "realtime/yield_point.h"
 #include "recording/recording_text.h"
+#include "screens/title_screen.h"
 #include "services/key_codes.h"
 #include "tests/realtime/no_printer.h"
 #include "tests/realtime/simulated_host.h"
@@ -98,6 +100,10 @@ struct Session {
     // either way.
     int sleeps = 0;
     int pollSleeps = 0;
+    // Played from the title: the sleeps while it waited for its key, and the game's clock in
+    // whole ticks once it took it.
+    int titleSleeps = 0;
+    long long titleLeftAtTick = 0;
 };
 
 std::string pictureDigest(const PageScreen& screen) {
@@ -107,11 +113,12 @@ std::string pictureDigest(const PageScreen& screen) {
     return std::to_string(hash);
 }
 
-// Plays one game from its start to the main menu after it.
-// A press of no key loses the player. Woken seldom, the game sleeps through rests and puts off
-// the waits that have nothing to show; otherwise it is woken at every tick and every tone.
+// Plays one game from its start (from the title first, if asked) to the main menu after it.
+// A press of no key loses the player. Woken seldom, the game sleeps through rests and idle polls
+// and puts off the waits that have nothing to show; otherwise it is woken at every tick and every
+// tone.
 Session play(const std::vector<SimulatedHost::Press>& presses, long long startTick,
-             bool wokenSeldom) {
+             bool wokenSeldom, bool fromTitle = false) {
     KeyQueue queue;
     SimulatedHost host(queue, presses);
     ProgramTimeline timeline(startTick, [&] { return host.now; });
@@ -162,6 +169,11 @@ Session play(const std::vector<SimulatedHost::Press>& presses, long long startTi
         }
     });
     host.onOtherEvent = [&] { play.wantPause(); };
+    if (fromTitle) {
+        showTitleScreen(program);
+        session.titleSleeps = host.sleeps;
+        session.titleLeftAtTick = timeline.wholeTicks();
+    }
     startGame(program);
     session.tones = heard.tones;
     session.recording = recording::recordingText(log.recording());
@@ -172,9 +184,10 @@ Session play(const std::vector<SimulatedHost::Press>& presses, long long startTi
 // The sessions played woken seldom and woken at every tick and tone, after checking that the
 // player could not tell them apart.
 std::pair<Session, Session> expectSameSession(const std::vector<SimulatedHost::Press>& presses,
-                                              long long startTick) {
-    Session asleep = play(presses, startTick, true);
-    Session awake = play(presses, startTick, false);
+                                              long long startTick, bool fromTitle = false) {
+    Session asleep = play(presses, startTick, true, fromTitle);
+    Session awake = play(presses, startTick, false, fromTitle);
+    EXPECT_EQ(asleep.titleLeftAtTick, awake.titleLeftAtTick);
     EXPECT_EQ(asleep.pictures, awake.pictures);
     EXPECT_EQ(asleep.tones, awake.tones);
     EXPECT_EQ(asleep.recording, awake.recording);
@@ -248,6 +261,26 @@ TEST(Resting, APauseForALostPlayerComesAtTheSameTickAsItWouldTickByTick) {
     presses.push_back(EscapeLeavesTheEnd);
     const auto [asleep, awake] = expectSameSession(presses, 300000);
     EXPECT_NE(asleep.recording.find("key ESC\nwait"), std::string::npos);
+}
+
+// The title waits for its key with polls that nothing tells apart: woken seldom, it sleeps until
+// the key comes, and takes it in the tick it came in, as polling tick by tick does. Keys that
+// come on a tick's boundary, a nanosecond either side, and in mid-tick.
+TEST(IdlePolls, TheTitleSleepsUntilItsKeyAndTakesItInTheTickItCameIn) {
+    const long long tickNanoseconds = static_cast<long long>(TickSeconds * 1e9);
+    for (long long offset : {-1LL, 0LL, 1LL, tickNanoseconds / 3}) {
+        SCOPED_TRACE(offset);
+        // The timeline starts at 7 s, on a tick's boundary.
+        const long long titleKeyAt = 7 * Second + 545 * tickNanoseconds + offset;
+        std::vector<SimulatedHost::Press> presses{{titleKeyAt, "x"}};
+        for (SimulatedHost::Press press :
+             steering(titleKeyAt + 2 * Second, titleKeyAt + 60 * Second, 211 * Millisecond + 7))
+            presses.push_back(press);
+        const auto [asleep, awake] = expectSameSession(presses, 300000, true);
+        EXPECT_NEAR(awake.titleLeftAtTick, 300000 + 545, 1);
+        EXPECT_LE(asleep.titleSleeps, 2);
+        EXPECT_GT(awake.titleSleeps, 500);
+    }
 }
 
 // A replay being watched sleeps through the rests as live play does: its polls in a rest would

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "services/key_codes.h"
 #include "tests/realtime/watched_replay.h"
@@ -166,6 +169,65 @@ TEST(Replay, ThePlayersKeysSteerItsPaceAndNeverReachTheGame) {
         // While paused it sleeps until an event, never waking for nothing.
         EXPECT_EQ(watched.host.endlessSleeps > 1, paused);
     }
+}
+
+// Watched faster than it was played, a replay shows at most a picture a refresh of the display
+// (here one of 20 Hz), not every picture the game draws, and still ends on the headless program's
+// last picture; paused, it shows the picture of the moment it stopped at.
+TEST(Replay, WatchedFastItShowsAPictureAtMostEachRefreshAndEndsOnTheLastPicture) {
+    const recording::Recording recording = recordingOf(QuietGame);
+    const HeadlessRun headless = headlessRun(recording);
+    const std::string lastPicture = testing::pictureLine(
+        std::span<const Colour, PageBytes>(headless.lastPicture.data(), PageBytes));
+    constexpr long long PausedAt = 20 * Second;
+    constexpr long long PausedFor = 5 * Second;
+    WatchedReplay watched(recording, {{SimulatedHost::StartNow, Right},
+                                      {SimulatedHost::StartNow, Right},
+                                      {SimulatedHost::StartNow, Right},
+                                      {PausedAt, " "},
+                                      {PausedAt + PausedFor, " "},
+                                      {100'000 * Second, "k"}});
+    watched.yield.setRefreshNanoseconds(Second / 20);
+    std::uint64_t shownVersion = ~0ull;
+    std::string shown;
+    int pictures = 0;
+    int sleepsWhilePaused = 0;
+    std::optional<std::string> shownWhilePaused;
+    watched.host.onPresent = [&] {
+        if (watched.screen.shownVersion() != shownVersion) {
+            shownVersion = watched.screen.shownVersion();
+            shown = testing::pictureLine(watched.screen.shownPixels());
+            ++pictures;
+        }
+        if (watched.timeline.paused())
+            shownWhilePaused = shown;
+    };
+    std::string drawnAtPause;
+    watched.replay.callOnStatus([&](const ReplayStatus& status) {
+        watched.statuses.push_back(status);
+        if (status.state == State::Paused) {
+            drawnAtPause = testing::pictureLine(watched.screen.shownPixels());
+            sleepsWhilePaused = -watched.host.sleeps;
+        }
+        if (status.state == State::Playing && sleepsWhilePaused < 0)
+            sleepsWhilePaused += watched.host.sleeps;
+        if (status.state == State::Over)
+            watched.overAt = watched.host.now;
+    });
+    watched.runToHandOver();
+
+    EXPECT_EQ(watched.trace, headless.trace);
+    ASSERT_TRUE(watched.overAt);
+    const double fastSeconds =
+        static_cast<double>(*watched.overAt - watched.startedAt - PausedFor) / Second;
+    ASSERT_GT(fastSeconds, 20.0) << "a game long enough to count";
+    // A picture a refresh, and one when it paused and one at its end.
+    EXPECT_LE(pictures, 20 * fastSeconds + 2) << pictures << " pictures in " << fastSeconds << " s";
+    EXPECT_LE(watched.host.sleeps - sleepsWhilePaused, 2 * 20 * fastSeconds)
+        << watched.host.sleeps << " sleeps";
+    EXPECT_EQ(shown, lastPicture);
+    ASSERT_TRUE(shownWhilePaused);
+    EXPECT_EQ(*shownWhilePaused, drawnAtPause);
 }
 
 // The picture of the main menu, from the headless program.

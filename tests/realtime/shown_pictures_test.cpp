@@ -83,7 +83,9 @@ TEST(ShownPictures, AFallingBlockIsNeverShownBlankedBetweenTwoOfItsRows) {
 
         int shownBefore = 0;
         int pictures = 0;
+        int picturesInPlay = 0;
         host.onPresent = [&] {
+            picturesInPlay += play.playing();
             const int shown = shownBlocks(screen);
             EXPECT_GE(shown, shownBefore) << "picture " << pictures;
             shownBefore = shown;
@@ -93,7 +95,8 @@ TEST(ShownPictures, AFallingBlockIsNeverShownBlankedBetweenTwoOfItsRows) {
         if (!steered) {
             EXPECT_EQ(shownBefore, 120) << "the game ends with a full Tank";
         }
-        EXPECT_GT(pictures, 1000);
+        // The game's end waits for its ESC without a picture a tick.
+        EXPECT_GT(picturesInPlay, 500);
         EXPECT_FALSE(play.playing());
     }
 }
