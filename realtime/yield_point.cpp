@@ -15,6 +15,14 @@ void YieldPoint::pass() {
         afterEvents_();
 }
 
+void YieldPoint::passOften() {
+    if (const long long now = timeline_.steadyNow(); now - sleptAt_ >= LongestRunNanoseconds) {
+        host_.sleep(0);
+        sleptAt_ = now;
+    }
+    pass();
+}
+
 bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
                             const PlayState* untilPause,
                             std::optional<long long>& remaining) const {
