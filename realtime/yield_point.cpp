@@ -16,9 +16,10 @@ void YieldPoint::pass() {
 }
 
 void YieldPoint::passOften() {
-    if (const long long now = timeline_.steadyNow(); now - sleptAt_ >= LongestRunNanoseconds) {
+    // Counted from the end of the last sleep: the browser's turn may last a frame.
+    if (timeline_.steadyNow() - sleptAt_ >= LongestRunNanoseconds) {
         host_.sleep(0);
-        sleptAt_ = now;
+        sleptAt_ = timeline_.steadyNow();
     }
     pass();
 }
