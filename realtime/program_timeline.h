@@ -40,6 +40,8 @@ class ProgramTimeline {
 
     // The steady-clock time at which real time reaches the instant.
     long long steadyNanosecondsAt(long long units) const;
+    // The steady-clock time now, from the timeline's own source.
+    long long steadyNow() const { return nanoseconds_(); }
 
     // Moves logical time on to the instant; an earlier instant changes nothing.
     void advanceTo(long long units);

@@ -33,7 +33,9 @@ std::optional<std::string> ReplayKeySource::takeKey(KeyWait wait) {
         return live_.takeKey(wait);
     if (onKeyboardRead_)
         onKeyboardRead_();
-    yield_.pass();
+    // A replay's keys may follow one another with no time between them, for as long as the
+    // recording likes.
+    yield_.passOften();
     for (;;) {
         if (waitRemaining_ > 0) {
             timeline_.forgiveStall();

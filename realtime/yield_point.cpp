@@ -15,6 +15,15 @@ void YieldPoint::pass() {
         afterEvents_();
 }
 
+void YieldPoint::passOften() {
+    // Counted from the end of the last sleep: the browser's turn may last a frame.
+    if (timeline_.steadyNow() - sleptAt_ >= LongestRunNanoseconds) {
+        host_.sleep(0);
+        sleptAt_ = timeline_.steadyNow();
+    }
+    pass();
+}
+
 bool YieldPoint::waitIsOver(std::optional<long long> untilUnits, bool untilKey,
                             const PlayState* untilPause,
                             std::optional<long long>& remaining) const {

@@ -28,6 +28,14 @@ class YieldPoint {
 
     // The game goes on at once: events are taken, nothing is shown.
     void pass();
+    // A pass where no game time need pass, as when a replay gives the game its next key at once.
+    // A backend that lives only between its system's turns (a page, whose browser paints and
+    // hears the player only while the program sleeps) would be held for as long as a run of such
+    // passes lasts: once LongestRunNanoseconds of real time have gone by since it last did, this
+    // pass sleeps for no time. It shows nothing, as any pass. Where the game waits in between it
+    // sleeps anyway, and the sleep here only costs a moment.
+    void passOften();
+    static constexpr long long LongestRunNanoseconds = 10'000'000;
     // The game waits until real time reaches the instant of the timeline (none: no end) or, with
     // untilKey, until a key is queued, or, given a play state, until it has a pause due,
     // whichever comes first. Returns at once, showing nothing, when there is nothing to wait for.
@@ -76,6 +84,8 @@ class YieldPoint {
     const KeyQueue& queue_;
     std::function<void()> afterEvents_;
     long long refreshNanoseconds_ = 1'000'000'000 / 60;
+    // The steady-clock time at which passOften() last slept.
+    long long sleptAt_ = 0;
 };
 
 }  // namespace quorvel::realtime

@@ -77,11 +77,28 @@ function runTool(name, args, what) {
 async function pageScript() {
   const keys = runTool('quorvel-page-keys.js', [], 'the page\'s key numbers could not be written');
   try {
-    return await bundleModules(terser, join(source, PageModules), 'main.mjs', {'web_keys.mjs': keys});
+    return stamped(await bundleModules(terser, join(source, PageModules), 'main.mjs', {'web_keys.mjs': keys}),
+                   'the page\'s modules');
   } catch (error) {
     console.error(`assemble_site: the page's modules cannot be bundled: ${error.message}`);
     process.exit(1);
   }
+}
+// The program's script and its WebAssembly, and the build they are: the first hex digits of a hash
+// of both. The page, the script, the module and the service worker each carry the build, so that a
+// site half updated is found out before the program runs (page/ending.mjs) and never kept offline
+// (sw.js). The script checks it first thing; the module holds it as its last section, a custom
+// section "quorvel", which the page reads from the compiled module and the worker from its end.
+const programScript = await minified(await readFile(join(program, 'quorvel-web.js'), 'utf8'), 'quorvel-web.js');
+const programModule = await readFile(join(program, 'quorvel-web.wasm'));
+const Build = createHash('sha256').update(programModule).update(programScript).digest('hex').slice(0, 8);
+const BuildSection = Buffer.concat([Buffer.from([0, 1 + 7 + Build.length, 7]), Buffer.from(`quorvel${Build}`)]);
+function stamped(text, name) {
+  if (!text.includes('@BUILD@')) {
+    console.error(`assemble_site: ${name}: the build is no longer named there as '@BUILD@'`);
+    process.exit(1);
+  }
+  return text.replaceAll('@BUILD@', Build);
 }
 const PageModules = 'page';
 const Inlined = {'page.css': ['<link rel="stylesheet" href="page.css">', 'style'],
@@ -113,9 +130,8 @@ for (const name of (await readdir(source)).sort()) {
   }
   files.push(name);
 }
-await writeFile(join(out, 'quorvel-web.js'),
-                await minified(await readFile(join(program, 'quorvel-web.js'), 'utf8'), 'quorvel-web.js'));
-await copyFile(join(program, 'quorvel-web.wasm'), join(out, 'quorvel-web.wasm'));
+await writeFile(join(out, 'quorvel-web.js'), `quorvel.checkBuild("${Build}");${programScript}`);
+await writeFile(join(out, 'quorvel-web.wasm'), Buffer.concat([programModule, BuildSection]));
 files.push('quorvel-web.js', 'quorvel-web.wasm');
 for (const name of await drawIcons()) files.push(name);
 // The icons, drawn by the program and then compressed: it stores their pixels uncompressed, which
@@ -166,7 +182,7 @@ function crc32(bytes) {
 
 const hash = createHash('sha256');
 for (const name of files) hash.update(name).update(await readFile(join(out, name)));
-const worker = (await readFile(join(source, 'sw.js'), 'utf8'))
+const worker = stamped(await readFile(join(source, 'sw.js'), 'utf8'), 'sw.js')
     .replace('@VERSION@', hash.digest('hex').slice(0, 16))
     .replace('@FILES@', JSON.stringify(['./', ...files]));
 await writeFile(join(out, 'sw.js'), await minified(worker, 'sw.js'));

@@ -2,12 +2,16 @@
 // enough to touch and the picture as large as the page allows; a tap on the picture is "any key"
 // and no key in play, nor on a replay link before the program runs; a program that cannot load
 // or start is reported on the page; the page can be zoomed, describes its picture and leaves the
-// browser its own keys; the icons are the window's icon enlarged.
+// browser its own keys; the icons are the window's icon enlarged; a site half updated says so and
+// is never kept offline. The site is the one scripts/web builds, beside the program it was
+// assembled from (build-web/site and build-web/bin): a second build is assembled from that.
 //   node page_test.mjs SITE-DIR NATIVE-QUORVEL [--browser NAME]
 import {execFileSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, statSync, writeFileSync} from 'node:fs';
+import {appendFileSync, copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, statSync, writeFileSync}
+  from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 import * as support from './browser_support.mjs';
 import {check, expect, finishChecks} from './browser_support.mjs';
@@ -44,6 +48,19 @@ function brokenSite(name, breakIt) {
   return folder;
 }
 const origin = await serveSite(site);
+
+// Another build of the site: the same program with a custom section more in its WebAssembly, as a
+// build of other code would differ, assembled as scripts/web assembles it.
+const otherSite = join(scratch, 'other-build');
+{
+  const program = join(scratch, 'other-program');
+  cpSync(join(site, '..', 'bin'), program, {recursive: true});
+  appendFileSync(join(program, 'quorvel-web.wasm'), Buffer.from([0, 6, 5, ...Buffer.from('other')]));
+  const backend = fileURLToPath(new URL('../../backends/web/', import.meta.url));
+  execFileSync(process.execPath, [join(backend, 'assemble_site.mjs'), join(backend, 'site'), program, otherSite],
+               {env: {...process.env, NODE_PATH: process.env.NODE_PATH || '/usr/share/nodejs'}, stdio: 'ignore'});
+}
+const buildOf = (folder) => /checkBuild\("(\w+)"\)/.exec(readFileSync(join(folder, 'quorvel-web.js'), 'utf8'))[1];
 
 // The browser asked for; the phone checks need Chromium's touch emulation, so it is the default.
 const {browser, profile} = await support.launchBrowser(browserName ?? 'chromium');
@@ -99,9 +116,9 @@ async function waitForPicture(page, expected, timeout = 10000) {
     await pause(50);
   }
 }
-async function waitFor(page, test, what, timeout = 10000) {
+async function waitFor(page, test, what, timeout = 10000, ...args) {
   try {
-    await page.waitForFunction(test, {timeout, polling: 50});
+    await page.waitForFunction(test, {timeout, polling: 50}, ...args);
   } catch {
     throw new Error(`${what} within ${timeout / 1000} s`);
   }
@@ -276,10 +293,14 @@ await check('a site whose program cannot load says so in one sentence and offers
       const file = join(folder, 'quorvel-web.wasm');
       truncateSync(file, Math.floor(statSync(file).size / 2));
     }, /could not start.*WebAssembly/],
-    // A whole, valid module that is not the script's (a site half updated): it asks for a
-    // function the script does not have.
+    // Whole, valid modules and scripts that are not of the page's build (a site half updated):
+    // one that asks for a function the script does not have, and the other build's.
     ['with the WebAssembly of another program', (folder) => writeFileSync(join(folder, 'quorvel-web.wasm'),
-        Buffer.from('0061736d01000000010401600000020801016102' + '7a7a0000', 'hex')), /could not start.*WebAssembly/],
+        Buffer.from('0061736d01000000010401600000020801016102' + '7a7a0000', 'hex')), /half updated/],
+    ['with the WebAssembly of another build', (folder) => copyFileSync(join(otherSite, 'quorvel-web.wasm'),
+                                                                       join(folder, 'quorvel-web.wasm')), /half updated/],
+    ['with the script of another build', (folder) => copyFileSync(join(otherSite, 'quorvel-web.js'),
+                                                                  join(folder, 'quorvel-web.js')), /half updated/],
     ['without its script', (folder) => rmSync(join(folder, 'quorvel-web.js')), /could not start.*quorvel-web\.js/],
     ['in a browser without WebAssembly', null, /needs WebAssembly/],
   ];
@@ -301,6 +322,47 @@ await check('a site whose program cannot load says so in one sentence and offers
     await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
     await page.close();
   }
+});
+
+await check('the offline copy is never a site half updated: a new worker whose files are of two builds does not install, and installs once they are one', async () => {
+  const folder = brokenSite('upload', () => {});
+  const address = await serveSite(folder);
+  const page = await browser.newPage();
+  // The caches of the site's origin once the browser has looked for a new worker and none is
+  // installing or waiting.
+  const settled = async (what) => {
+    await page.evaluate(() => navigator.serviceWorker.getRegistration()
+        .then((registration) => registration.update()).catch(() => {}));
+    await waitFor(page, async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !registration.installing && !registration.waiting && registration.active?.state === 'activated';
+    }, what, 20000);
+    return page.evaluate(() => caches.keys());
+  };
+  const works = async (build, when) => {
+    await page.reload({waitUntil: 'load'});
+    await waitFor(page, 'quorvel.state.running && quorvel.state.pictures.length > 0', `${when}: the page shows nothing`);
+    expect(!(await page.evaluate(() => quorvel.state.ended)), `${when}: the page has ended`);
+    const html = await page.evaluate(() => document.documentElement.innerHTML);
+    expect(html.includes(build), `${when}: the page is not of build ${build}`);
+  };
+  await page.goto(address, {waitUntil: 'load'});
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 'no worker took the page', 20000);
+  const kept = await settled('the first worker did not install');
+  expect(kept.length === 1, `the first worker keeps ${kept}`);
+
+  // The new page, script and worker are uploaded, the WebAssembly not yet.
+  for (const name of ['index.html', 'sw.js', 'quorvel-web.js']) copyFileSync(join(otherSite, name), join(folder, name));
+  await works(buildOf(site), 'half updated');
+  const halfway = await settled('the half updated site\'s worker is still installing');
+  expect(halfway.join() === kept.join(), `a half updated site is kept as ${halfway}, not ${kept}`);
+  await works(buildOf(site), 'half updated, after the new worker tried');
+
+  copyFileSync(join(otherSite, 'quorvel-web.wasm'), join(folder, 'quorvel-web.wasm'));
+  const updated = await settled('the updated site\'s worker is still installing');
+  expect(updated.length === 1 && updated[0] !== kept[0], `the updated site is kept as ${updated}, not as a new copy`);
+  await works(buildOf(otherSite), 'updated');
+  await page.close();
 });
 
 await check('a refused start-time is shown only in part, and "Play again" starts from the address without it', async () => {

@@ -4,9 +4,10 @@
 // a refused link says so in one line and leaves the page usable.
 //   node recording_test.mjs [--browser chromium|firefox] SITE-DIR NATIVE-QUORVEL
 import {spawnSync} from 'node:child_process';
-import {existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync}
+  from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join, resolve} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 
 import {Engines, canvasPixels, check, decodePng, differingPixels, expect, finishChecks, launchBrowser}
   from './browser_support.mjs';
@@ -42,15 +43,20 @@ function nativeFinal(name, script) {
   return {picture: decodePng(readFileSync(join(scratch, `${name}.png`))), tones};
 }
 
-const server = await serve(site, 0);
-const origin = `http://127.0.0.1:${server.address().port}/`;
+// The site is served from a folder of the server, as on most hosts, so that a link that lost the
+// page's folder would be found out.
+const SiteFolder = 'games/quorvel';
+mkdirSync(join(scratch, 'served', dirname(SiteFolder)), {recursive: true});
+symlinkSync(site, join(scratch, 'served', SiteFolder));
+const server = await serve(join(scratch, 'served'), 0);
+const origin = `http://127.0.0.1:${server.address().port}/${SiteFolder}/`;
 const downloads = mkdtempSync(join(tmpdir(), 'quorvel-downloads-'));
 const {browser, profile} = await launchBrowser(engine, {downloads});
 // Chromium's clipboard can be granted to the page; Firefox's driver has no such permission, and
 // there the link is read from the control, where the page keeps it too.
 const ReadsClipboard = engine === 'chromium';
 if (ReadsClipboard) {
-  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+  await browser.defaultBrowserContext().overridePermissions(new URL(origin).origin, ['clipboard-read', 'clipboard-write',
                                                                      'clipboard-sanitized-write']);
 }
 
@@ -134,6 +140,10 @@ await check('a game played on the page and shared replays natively to the pictur
   const tones = sameTones(played, replayed.tones);
   expect(tones === null, tones);
   expect(!(await page.evaluate(() => quorvel.state.ended)), 'sharing ended the program');
+  // The link is the page's own address, in its folder, and replays there.
+  const linked = await openPage(link);
+  await waitFor(linked, 'quorvel.state.replay !== null && quorvel.state.playing', 'the shared link plays no replay');
+  await linked.close();
 
   // Once the program has ended ("5" at the menu) the session can still be saved, whole.
   for (const key of ['Escape', '5']) await page.keyboard.press(key);
@@ -217,6 +227,45 @@ await check('a page that loses the player pauses its replay; ESC stops it, and t
   expect(!(await page.evaluate(() => quorvel.state.playing)), 'after the hand-over the page still counts a game in play');
   const differing = differingPixels(await canvasPixels(page), nativeFinal('menu', 'key x').picture);
   expect(differing === 0, `after the hand-over ${differing} pixels differ from the native main menu`);
+  // Once the player's program ends, "Play again" starts a new game, not the replay again.
+  await page.keyboard.press('5');
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
+  await Promise.all([page.waitForNavigation(), page.click('#again')]);
+  expect(new URL(page.url()).hash === '', `"Play again" went to ${page.url()}`);
+  await waitFor(page, 'quorvel.state.running && quorvel.state.pictures.length > 0', 'no new game');
+  expect(await page.evaluate(() => !quorvel.state.replay && document.getElementById('replay').hidden),
+         '"Play again" replays the link again');
+  await page.close();
+});
+
+await check('a replay whose keys come with no time between them lets the page paint every few frames', async () => {
+  // Keys the main menu does not take, as many as a long link holds, with nothing between them.
+  const keys = `key x\n${'key LEFT\n'.repeat(40000)}`;
+  writeFileSync(join(scratch, 'keys.script'), keys);
+  const fragment = runNative(['--share', 'keys.script']).trim();
+  const page = await browser.newPage();
+  // The animation frames while the replay plays, and the longest time between two of them.
+  await page.evaluateOnNewDocument(() => {
+    window.replayFrames = {count: 0, longestGap: 0};
+    let last = null;
+    const frame = (now) => {
+      const replay = window.quorvel?.state.replay;
+      if (replay && !replay.over) {
+        if (last !== null) replayFrames.longestGap = Math.max(replayFrames.longestGap, now - last);
+        replayFrames.count += 1;
+        last = now;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  await page.goto(`${origin}${fragment}`, {waitUntil: 'load'});
+  await waitFor(page, 'quorvel.state.replay && quorvel.state.replay.over', 'the replay did not end', 120000);
+  const {count, longestGap} = await page.evaluate(() => window.replayFrames);
+  expect(count >= 10 && longestGap <= 100,
+         `the page painted ${count} frames while the replay played, at most ${longestGap} ms apart`);
+  const differing = differingPixels(await canvasPixels(page), nativeFinal('keys-end', keys).picture);
+  expect(differing === 0, `${differing} pixels of the replay's last picture differ from the native one`);
   await page.close();
 });
 

@@ -55,6 +55,19 @@ function failToStart(sentence) {
   showEnd(sentence, '', 'Try again');
 }
 
+// The build the page belongs to, which assemble_site.mjs writes here, into the program's script
+// and into its WebAssembly. A site half updated (the page or the script of one build, the module
+// of another) would run the pair until it failed, often as a memory access out of bounds, and leave
+// a black page: the page and the script check the build before the program runs and say so.
+const Build = '@BUILD@';
+
+export function checkBuild(build) {
+  if (build !== Build) {
+    failToStart('This copy of Quorvel is half updated: reload the page.');
+    throw Error('half updated');
+  }
+}
+
 // A program that fails once running has printed its own reason; one that never ran has not.
 export function noteAbort() {
   if (state.ended) return;

@@ -10,8 +10,8 @@ import {followThePageSize, layout} from './layout.mjs';
 import {listenToTaps, listenToTouchKeys} from './touch_keys.mjs';
 import {noteReplay, showReplay, showReplayControls} from './replay_controls.mjs';
 import {listenToBar, offerDownload, offerSharing, takeRecording} from './share_save.mjs';
-import {noteAbort, noteEnded, offerToStartAgain, refuseReplay, startTimeParameter, watchTheStart}
-  from './ending.mjs';
+import {checkBuild, noteAbort, noteEnded, offerToStartAgain, refuseReplay, startTimeParameter,
+  watchTheStart} from './ending.mjs';
 import {keepOfflineAfterLoading} from './offline_copy.mjs';
 
 function notePlaying(playing) {
@@ -30,7 +30,7 @@ window.quorvel = {
     state.running = true;
     if (_quorvel_replay_linked()) showReplayControls();
   },
-  noteAbort, layout, audioState,
+  noteAbort, layout, audioState, checkBuild,
 };
 
 listenToKeys();
@@ -56,11 +56,13 @@ window.Module = {
 };
 
 // The program's WebAssembly has been compiling since the page's head (index.html); once it is
-// compiled, the program's script is started with it (its runtime instantiates Module.wasm as the
-// script runs). A module that does not fit the script (a site half updated) fails to instantiate
-// inside the script's own promise, which only the page hears of.
-if (typeof quorvelCompiled === 'object' && quorvelCompiled !== null) {
+// compiled, and is of the page's build (its custom section "quorvel" names it), the program's
+// script is started with it (its runtime instantiates Module.wasm as the script runs). The script
+// checks its own build first thing (assemble_site.mjs writes the call). The page's head declares
+// quorvelCompiled always, as null in a browser without WebAssembly.
+if (quorvelCompiled) {
   quorvelCompiled.then((module) => {
+    checkBuild(new TextDecoder().decode(WebAssembly.Module.customSections(module, 'quorvel')[0]));
     Module.wasm = module;
     const script = document.createElement('script');
     script.src = 'quorvel-web.js';
@@ -68,12 +70,6 @@ if (typeof quorvelCompiled === 'object' && quorvelCompiled !== null) {
   }, (error) => {
     Module.printErr(`the program could not be loaded: ${error.message || error}`);
     noteAbort();
-  });
-  window.addEventListener('unhandledrejection', (event) => {
-    if (event.reason instanceof WebAssembly.LinkError) {
-      Module.printErr(`the program could not be loaded: ${event.reason.message}`);
-      noteAbort();
-    }
   });
 }
 
