@@ -56,6 +56,8 @@ void YieldPoint::wait(std::optional<long long> untilUnits, bool untilKey,
                 sleep = sleep ? std::min(*sleep, *due) : *due;
         }
         host_.sleep(sleep);
+        // Any sleep hands the browser its turn, so passOften counts from here too.
+        sleptAt_ = timeline_.steadyNow();
         if (afterEvents_)
             afterEvents_();
     }

@@ -84,7 +84,7 @@ class YieldPoint {
     const KeyQueue& queue_;
     std::function<void()> afterEvents_;
     long long refreshNanoseconds_ = 1'000'000'000 / 60;
-    // The steady-clock time at which passOften() last slept.
+    // The steady-clock time at which the yield point last slept (passOften counts from it).
     long long sleptAt_ = 0;
 };
 

@@ -10,7 +10,7 @@ import {createRequire} from 'node:module';
 import {createHash} from 'node:crypto';
 import {copyFile, mkdir, readFile, readdir, writeFile} from 'node:fs/promises';
 import {join} from 'node:path';
-import {deflateSync, inflateSync} from 'node:zlib';
+import {deflateSync, gzipSync, inflateSync} from 'node:zlib';
 
 import {bundleModules} from './module_bundle.mjs';
 
@@ -104,6 +104,11 @@ const PageModules = 'page';
 const Inlined = {'page.css': ['<link rel="stylesheet" href="page.css">', 'style'],
                  'page/main.mjs': ['<script type="module" src="page/main.mjs"></script>', 'script']};
 let page = await readFile(join(source, 'index.html'), 'utf8');
+// The page's own inline scripts (the module's compile in its head) go out minified as well.
+for (const [whole, text] of [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)]) {
+  const code = await minified(text, 'index.html');
+  page = page.replace(whole, () => `<script>\n${code}</script>`);
+}
 for (const [name, [reference, element]] of Object.entries(Inlined)) {
   if (!page.includes(reference)) {
     console.error(`assemble_site: index.html no longer refers to ${name} as ${reference}`);
@@ -122,9 +127,13 @@ page = page.replace(/<!--[\s\S]*?-->\n?/g, '').split('\n').map((line) => line.tr
 await writeFile(join(out, 'index.html'), page);
 for (const name of (await readdir(source)).sort()) {
   if (name === 'sw.js' || name === 'index.html' || name === PageModules || name in Inlined) continue;
-  // The manifest is sent without its indentation.
+  // The manifest is sent without its indentation, the drawing without its line breaks and
+  // indentation.
   if (name.endsWith('.webmanifest')) {
     await writeFile(join(out, name), JSON.stringify(JSON.parse(await readFile(join(source, name), 'utf8'))));
+  } else if (name.endsWith('.svg')) {
+    await writeFile(join(out, name), (await readFile(join(source, name), 'utf8')).split('\n')
+        .map((line) => line.trim()).join(''));
   } else {
     await copyFile(join(source, name), join(out, name));
   }
@@ -143,23 +152,57 @@ async function drawIcons() {
   return Icons;
 }
 
-// The same PNG with its image data deflated at the highest level, in one IDAT chunk.
+// The same picture in a smaller PNG, its image data deflated at the highest level in one IDAT
+// chunk. The program writes a byte a pixel; its 16 colours also fit in four bits, two pixels a
+// byte, which is kept where the file goes out smaller as the server sends it, gzipped.
 function compressedPng(bytes) {
   const chunks = [];
   const data = [];
+  let header = null;
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
     const type = bytes.subarray(at + 4, at + 8).toString('latin1');
     if (type === 'IDAT') {
       if (data.length === 0) chunks.push(null);
       data.push(bytes.subarray(at + 8, at + 8 + length));
+    } else if (type === 'IHDR') {
+      header = Buffer.from(bytes.subarray(at + 8, at + 8 + length));
+      chunks.push('IHDR');
     } else {
       chunks.push(bytes.subarray(at, at + 12 + length));
     }
     at += 12 + length;
   }
-  const image = deflateSync(inflateSync(Buffer.concat(data)), {level: 9});
-  return Buffer.concat([bytes.subarray(0, 8), ...chunks.map((chunk) => chunk ?? pngChunk('IDAT', image))]);
+  const rows = inflateSync(Buffer.concat(data));
+  const png = (bits, image) => {
+    const shape = Buffer.from(header);
+    shape[8] = bits;
+    return Buffer.concat([bytes.subarray(0, 8), ...chunks.map((chunk) =>
+      chunk === 'IHDR' ? pngChunk('IHDR', shape) : chunk ?? pngChunk('IDAT', deflateSync(image, {level: 9})))]);
+  };
+  const whole = png(8, rows);
+  const packed = packedRows(rows, header.readUInt32BE(0));
+  if (!packed) return whole;
+  const half = png(4, packed);
+  const sent = (file) => gzipSync(file, {level: 9}).length;
+  return sent(half) < sent(whole) ? half : whole;
+}
+
+// Unfiltered rows of a byte a pixel as rows of four bits a pixel; null for a filtered row or a
+// colour beyond the sixteenth.
+function packedRows(rows, width) {
+  const height = rows.length / (width + 1);
+  const packedWidth = Math.ceil(width / 2);
+  const packed = Buffer.alloc(height * (packedWidth + 1));
+  for (let y = 0; y < height; ++y) {
+    if (rows[y * (width + 1)] !== 0) return null;
+    for (let x = 0; x < width; ++x) {
+      const index = rows[y * (width + 1) + 1 + x];
+      if (index > 15) return null;
+      packed[y * (packedWidth + 1) + 1 + (x >> 1)] |= x & 1 ? index : index << 4;
+    }
+  }
+  return packed;
 }
 
 function pngChunk(type, body) {

@@ -86,24 +86,29 @@ export async function launchBrowser(engine, {downloads, touchPoints} = {}) {
 export function decodePng(bytes) {
   let at = 8;
   let width = 0;
+  let bits = 8;
   let palette = null;
   const data = [];
   while (at < bytes.length) {
     const length = bytes.readUInt32BE(at);
     const type = bytes.subarray(at + 4, at + 8).toString('latin1');
     const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') width = body.readUInt32BE(0);
+    if (type === 'IHDR') [width, bits] = [body.readUInt32BE(0), body[8]];
     if (type === 'PLTE') palette = body;
     if (type === 'IDAT') data.push(body);
     at += 12 + length;
   }
+  // A byte a pixel as the program writes it, or four bits as the site's icons may have.
+  if (bits !== 8 && bits !== 4) throw new Error(`a PNG of ${bits} bits a pixel`);
   const rows = inflateSync(Buffer.concat(data));
-  const height = rows.length / (width + 1);
+  const stride = Math.ceil(width * bits / 8) + 1;
+  const height = rows.length / stride;
   const rgba = Buffer.alloc(width * height * 4);
   for (let y = 0; y < height; ++y) {
-    if (rows[y * (width + 1)] !== 0) throw new Error('a filtered row');
+    if (rows[y * stride] !== 0) throw new Error('a filtered row');
     for (let x = 0; x < width; ++x) {
-      const index = rows[y * (width + 1) + 1 + x];
+      const byte = rows[y * stride + 1 + (bits === 8 ? x : x >> 1)];
+      const index = bits === 8 ? byte : x & 1 ? byte & 15 : byte >> 4;
       rgba.set([palette[index * 3], palette[index * 3 + 1], palette[index * 3 + 2], 255], (y * width + x) * 4);
     }
   }

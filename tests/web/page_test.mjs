@@ -382,7 +382,7 @@ await check('a refused start-time is shown only in part, and "Play again" starts
 
 await check('the icons are the window\'s icon enlarged: 192 and 512 px, and a maskable one with the picture in its safe circle', async () => {
   const manifest = await (await fetch(`${origin}manifest.webmanifest`)).json();
-  const icon = decodePng(readFileSync(join(dirname(native), '..', 'share', 'quorvel.png')));
+  const icon = decodePng(readFileSync(join(dirname(native), '..', 'share', 'icons', '64x64', 'quorvel.png')));
   const at = (rgba, size, x, y) => rgba.readUInt32LE((y * size + x) * 4);
   const magenta = Buffer.from([0xaa, 0x00, 0xaa, 0xff]).readUInt32LE(0);
   const wanted = [['192x192', 'any', 3, 0], ['512x512', 'any', 8, 0], ['512x512', 'maskable', 5, 96]];
