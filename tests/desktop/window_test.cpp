@@ -32,6 +32,14 @@
 #include "tests/desktop/game_window.h"
 #include "tests/support/test_machine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_UNDER_ASAN 1
+#endif
+#endif
+
 namespace quorvel {
 namespace {
 
@@ -542,6 +550,11 @@ std::vector<long long> soundLengths(const std::vector<std::int16_t>& samples) {
 // a fall tick sounds for its half tick and then fades, and is not held on as if the next tone were
 // late.
 TEST(DesktopWindow, AWatchedReplaysFallTicksSoundForTheirLengthAndNoLonger) {
+#ifdef QUORVEL_UNDER_ASAN
+    // The sanitized program falls far behind real time in its window, and ticks that come late
+    // sound one after another, as they should; the sound's timing is checked in the other builds.
+    GTEST_SKIP() << "the timing of a window's sound needs a program that keeps up with real time";
+#endif
     RUN_UNDER_XVFB();
     TemporaryFolder folder;
     const std::string stream = folder.file("stream.raw");
