@@ -6,7 +6,7 @@
 // onset, so any delay of the capture itself counts against the figure, never for it. Needs a
 // display and a sound server whose default source is the monitor of its default sink, e.g. a
 // PulseAudio null sink:
-//   SDL_AUDIODRIVER=pulseaudio xvfb-run build/bin/sound_latency_bench [steps]
+//   SDL_AUDIODRIVER=pulseaudio xvfb-run build/bin/sound_latency_bench [steps [--first-ticks]]
 // Prints lines of "name value" (milliseconds), nothing when no onset was heard. Then, as often
 // as the device closes for want of sound and is opened again by the next tone, fall ticks a
 // falling delay apart: first_gapN_ms is how much longer the Nth gap between their onsets in the
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "backends/desktop/desktop_machine.h"
@@ -133,7 +134,7 @@ std::vector<std::vector<double>> firstTickGaps(DesktopMachine& machine, OnsetRec
     return result;
 }
 
-int measure(int steps) {
+int measure(int steps, bool firstTicks) {
     DesktopMachine machine(options());
     if (!machine.audio.open()) {
         std::fprintf(stderr, "sound_latency_bench: no sound device\n");
@@ -178,7 +179,8 @@ int measure(int steps) {
             platform.keyboard.pollKey();
     }
     SDL_Delay(300);
-    const std::vector<std::vector<double>> gaps = firstTickGaps(machine, recorder, 4);
+    const std::vector<std::vector<double>> gaps =
+        firstTicks ? firstTickGaps(machine, recorder, 4) : std::vector<std::vector<double>>{};
     SDL_CloseAudioDevice(capture);
     const std::vector<long long> onsets = recorder.onsets();
 
@@ -225,8 +227,12 @@ int measure(int steps) {
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(5, std::atoi(argv[1])) : 46;
+    // The first ticks after the device opens again are measured only when asked (--first-ticks):
+    // they wait for the device to close, and with them the PipeWire rows of a whole run came out
+    // empty.
+    const bool firstTicks = argc > 2 && std::string_view(argv[2]) == "--first-ticks";
     try {
-        return quorvel::desktop::measure(steps);
+        return quorvel::desktop::measure(steps, firstTicks);
     } catch (const quorvel::desktop::NoDisplay& failure) {
         std::fprintf(stderr, "sound_latency_bench: %s\n", failure.reason.c_str());
         return 1;
