@@ -38,6 +38,7 @@ class ToneSynth {
     void setVolume(int percent);
     bool idle() const { return tones_.empty() && !sounding_ && gain_ == 0.0; }
     int sampleRate() const { return sampleRate_; }
+    long long leadInNanoseconds() const { return leadInNanoseconds_; }
     // The samples rendered so far.
     long long position() const { return position_; }
 

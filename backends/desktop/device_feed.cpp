@@ -41,10 +41,11 @@ void DeviceFeed::fill(std::span<std::int16_t> samples, long long nowNanoseconds)
         starting_ = false;
         const bool toneWaiting = toneWaiting_;
         toneWaiting_ = false;
-        lagNanoseconds_ = toneWaiting ? static_cast<double>(std::clamp(
-                                            nowNanoseconds - (firstToneStart_ + leadInNanoseconds_),
-                                            0LL, leadInNanoseconds_))
-                                      : 0.0;
+        lagNanoseconds_ = toneWaiting
+                              ? static_cast<double>(std::clamp(
+                                    nowNanoseconds - (firstToneStart_ + synth_.leadInNanoseconds()),
+                                    0LL, synth_.leadInNanoseconds()))
+                              : 0.0;
         // A device closed only moments ago would otherwise be taken up where it left off and
         // smoothed towards the new pace.
         synth_.restartClock();

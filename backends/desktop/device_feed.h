@@ -24,8 +24,7 @@ namespace quorvel::desktop {
 // spacing from the one before to within a tenth of a millisecond.
 class DeviceFeed {
   public:
-    DeviceFeed(ToneSynth& synth, long long leadInNanoseconds)
-        : synth_(synth), leadInNanoseconds_(leadInNanoseconds) {}
+    explicit DeviceFeed(ToneSynth& synth) : synth_(synth) {}
 
     // The device is closed, or has just been opened: its next callbacks are a new start. Tones
     // queued from now on until the stream starts are waited for.
@@ -39,7 +38,6 @@ class DeviceFeed {
 
   private:
     ToneSynth& synth_;
-    long long leadInNanoseconds_;
     bool starting_ = true;
     // The buffers asked for since the device opened, while the stream has not started.
     int rushed_ = 0;

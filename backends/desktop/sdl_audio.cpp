@@ -67,7 +67,7 @@ SdlAudio::SdlAudio(int volumePercent, const std::string& preferred) {
     wanted_.samples = obtained.samples;
     synth_ = std::make_unique<ToneSynth>(obtained.freq, leadInNanoseconds(obtained));
     synth_->setVolume(volumePercent);
-    feed_ = std::make_unique<DeviceFeed>(*synth_, leadInNanoseconds(obtained));
+    feed_ = std::make_unique<DeviceFeed>(*synth_);
     quietFrom_ = realtime::ProgramTimeline::steadyNanoseconds();
     SDL_PauseAudioDevice(device_, 0);
     keeper_ = std::thread([this] { keepDevice(); });

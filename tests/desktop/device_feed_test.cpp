@@ -24,11 +24,11 @@ constexpr int Ticks = 7;
 class SimulatedDevice {
   public:
     SimulatedDevice() {
-        SDL_AudioSpec spec{};
-        spec.freq = Rate;
-        spec.samples = Buffer;
-        synth_ = std::make_unique<ToneSynth>(Rate, SdlAudio::leadInNanoseconds(spec));
-        feed_ = std::make_unique<DeviceFeed>(*synth_, SdlAudio::leadInNanoseconds(spec));
+        SDL_AudioSpec format{};
+        format.freq = Rate;
+        format.samples = Buffer;
+        synth_ = std::make_unique<ToneSynth>(Rate, SdlAudio::leadInNanoseconds(format));
+        feed_ = std::make_unique<DeviceFeed>(*synth_);
     }
 
     // The device opens at the moment given, `opening` after the first tick was queued; its first

@@ -30,15 +30,8 @@
 #include "realtime/play_state.h"
 #include "tests/desktop/disk_sound.h"
 #include "tests/desktop/game_window.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/test_machine.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVEL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVEL_UNDER_ASAN 1
-#endif
-#endif
 
 namespace quorvel {
 namespace {
